@@ -1,0 +1,116 @@
+#pragma once
+// A sequence with positional access and insertion in logarithmic-ish time: elements live in
+// chunks of bounded size, and a Fenwick tree over the chunk sizes finds the chunk of a position.
+// Sorted string lists insert at arbitrary places while they load; a flat vector would make
+// loading a large string file quadratic.
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace vorkant {
+
+template <typename T> class ChunkedSequence {
+public:
+  size_t size() const { return Size; }
+  bool empty() const { return Size == 0; }
+
+  T& operator[](size_t i) {
+    auto [chunk, offset] = Locate(i);
+    return Chunks[chunk][offset];
+  }
+  const T& operator[](size_t i) const { return const_cast<ChunkedSequence&>(*this)[i]; }
+
+  void push_back(T value) {
+    if (Chunks.empty() || Chunks.back().size() >= MaxChunk) {
+      Chunks.emplace_back().reserve(MaxChunk);
+      Chunks.back().push_back(std::move(value));
+      RebuildIndex();
+    } else {
+      Chunks.back().push_back(std::move(value));
+      AddToIndex(Chunks.size() - 1, +1);
+    }
+    ++Size;
+  }
+
+  void insert(size_t i, T value) {
+    if (i == Size) return push_back(std::move(value));
+    auto [chunk, offset] = Locate(i);
+    auto& c = Chunks[chunk];
+    c.insert(c.begin() + static_cast<std::ptrdiff_t>(offset), std::move(value));
+    ++Size;
+    if (c.size() > MaxChunk) {
+      std::vector<T> tail(std::make_move_iterator(c.begin() + MaxChunk / 2),
+                          std::make_move_iterator(c.end()));
+      c.erase(c.begin() + MaxChunk / 2, c.end());
+      Chunks.insert(Chunks.begin() + static_cast<std::ptrdiff_t>(chunk) + 1, std::move(tail));
+      RebuildIndex();
+    } else {
+      AddToIndex(chunk, +1);
+    }
+  }
+
+  void erase(size_t i) {
+    auto [chunk, offset] = Locate(i);
+    auto& c = Chunks[chunk];
+    c.erase(c.begin() + static_cast<std::ptrdiff_t>(offset));
+    --Size;
+    if (c.empty()) {
+      Chunks.erase(Chunks.begin() + static_cast<std::ptrdiff_t>(chunk));
+      RebuildIndex();
+    } else {
+      AddToIndex(chunk, -1);
+    }
+  }
+
+  void clear() {
+    Chunks.clear();
+    Tree.assign(1, 0);
+    Size = 0;
+  }
+
+  // Calls f on every element in order; cheaper than indexing one by one.
+  template <typename F> void for_each(F&& f) {
+    for (auto& c : Chunks)
+      for (auto& v : c) f(v);
+  }
+  template <typename F> void for_each(F&& f) const {
+    for (const auto& c : Chunks)
+      for (const auto& v : c) f(v);
+  }
+
+private:
+  static constexpr size_t MaxChunk = 512;
+
+  std::vector<std::vector<T>> Chunks;
+  std::vector<size_t> Tree = std::vector<size_t>(1, 0); // 1-based Fenwick tree of chunk sizes
+  size_t Size = 0;
+
+  void RebuildIndex() {
+    Tree.assign(Chunks.size() + 1, 0);
+    for (size_t k = 1; k <= Chunks.size(); ++k) {
+      Tree[k] += Chunks[k - 1].size();
+      size_t parent = k + (k & (~k + 1));
+      if (parent <= Chunks.size()) Tree[parent] += Tree[k];
+    }
+  }
+
+  void AddToIndex(size_t chunk, int delta) {
+    for (size_t k = chunk + 1; k < Tree.size(); k += k & (~k + 1))
+      Tree[k] = static_cast<size_t>(static_cast<std::ptrdiff_t>(Tree[k]) + delta);
+  }
+
+  // The chunk holding position i and the offset inside it; i < Size.
+  std::pair<size_t, size_t> Locate(size_t i) const {
+    size_t pos = 0, rest = i, step = 1;
+    while (step * 2 < Tree.size()) step *= 2;
+    for (; step > 0; step /= 2)
+      if (pos + step < Tree.size() && Tree[pos + step] <= rest) {
+        pos += step;
+        rest -= Tree[pos];
+      }
+    return {pos, rest};
+  }
+};
+
+} // namespace vorkant

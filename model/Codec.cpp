@@ -1,0 +1,108 @@
+#include "Codec.h"
+
+#include "Errors.h"
+
+#include <array>
+#include <fmt/format.h>
+#include <memory>
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+#include <unordered_map>
+
+namespace vorkant {
+namespace {
+
+struct ConverterCloser {
+  void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+ConverterPtr OpenConverter() {
+  UErrorCode status = U_ZERO_ERROR;
+  ConverterPtr conv(ucnv_open("windows-1251", &status));
+  // ICU answers this alias with U_AMBIGUOUS_ALIAS_WARNING, which is not a failure.
+  if (U_FAILURE(status))
+    throw EConvertError(
+        fmt::format("cannot open the Windows-1251 converter: {}", u_errorName(status)));
+  ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  return conv;
+}
+
+UConverter* Converter() {
+  static ConverterPtr conv = OpenConverter();
+  return conv.get();
+}
+
+// The code page is single-byte, so decoding is a table lookup built once from ICU.
+const std::array<char16_t, 256>& DecodeTable() {
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      char in = static_cast<char>(b);
+      UChar out[2] = {0, 0};
+      UErrorCode status = U_ZERO_ERROR;
+      ucnv_reset(Converter());
+      int32_t n = ucnv_toUChars(Converter(), out, 2, &in, 1, &status);
+      t[b] = (U_FAILURE(status) || n != 1) ? u'\uFFFD' : static_cast<char16_t>(out[0]);
+    }
+    return t;
+  }();
+  return table;
+}
+
+} // namespace
+
+char16_t Win1251ToUnicode(unsigned char byte) {
+  return DecodeTable()[byte];
+}
+
+std::u16string DecodeWin1251(std::string_view bytes) {
+  const auto& table = DecodeTable();
+  std::u16string out(bytes.size(), u'\0');
+  for (size_t i = 0; i < bytes.size(); ++i) out[i] = table[static_cast<unsigned char>(bytes[i])];
+  return out;
+}
+
+std::string Win1251ToUtf8(std::string_view bytes) {
+  std::u16string wide = DecodeWin1251(bytes);
+  std::string out(wide.size() * 3, '\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length,
+              reinterpret_cast<const UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
+              &status);
+  out.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(length));
+  return out;
+}
+
+std::string EncodeWin1251(std::u16string_view text) {
+  // The round-trip mappings are exactly the decode table read backwards.
+  static const std::unordered_map<char16_t, char> encodeTable = [] {
+    std::unordered_map<char16_t, char> t;
+    for (int b = 0; b < 256; ++b)
+      if (DecodeTable()[b] != u'\uFFFD') t.emplace(DecodeTable()[b], static_cast<char>(b));
+    return t;
+  }();
+  std::string out(text.size(), '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto found = encodeTable.find(text[i]);
+    if (found == encodeTable.end())
+      throw EConvertError(fmt::format("the character U+{:04X} cannot be written in Windows-1251",
+                                      static_cast<unsigned>(text[i])));
+    out[i] = found->second;
+  }
+  return out;
+}
+
+std::string Utf8ToWin1251(std::string_view utf8) {
+  std::u16string wide(utf8.size(), u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()), &length,
+                utf8.data(), static_cast<int32_t>(utf8.size()), &status);
+  if (U_FAILURE(status)) throw EConvertError("the text is not valid UTF-8");
+  wide.resize(static_cast<size_t>(length));
+  return EncodeWin1251(wide);
+}
+
+} // namespace vorkant

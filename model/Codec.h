@@ -1,0 +1,21 @@
+#pragma once
+// The one codec between the game's Windows-1251 bytes and Unicode. Game text stays in
+// Windows-1251 inside the model; it is converted only where it meets a person or a terminal.
+
+#include <string>
+#include <string_view>
+
+namespace vorkant {
+
+// The Unicode character of one Windows-1251 byte (U+FFFD for the one unassigned byte, 0x98).
+char16_t Win1251ToUnicode(unsigned char byte);
+
+std::u16string DecodeWin1251(std::string_view bytes);
+std::string Win1251ToUtf8(std::string_view bytes);
+
+// Encoding refuses a character the code page lacks with an EConvertError whose message names
+// it; nothing is ever replaced by "?" or 0x1A.
+std::string EncodeWin1251(std::u16string_view text);
+std::string Utf8ToWin1251(std::string_view utf8);
+
+} // namespace vorkant

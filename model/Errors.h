@@ -1,0 +1,56 @@
+#pragma once
+// The failures the model raises. Every one is a std::exception; callers at the edge
+// (the editor's actions, the command line) turn them into messages for the user.
+
+#include <exception>
+#include <string>
+
+namespace vorkant {
+
+// A text that does not convert: a malformed number, an unknown name, a broken file layout.
+// The system's own readers raise it without a message; a message may carry detail for logs.
+class EConvertError : public std::exception {
+public:
+  EConvertError() = default;
+  explicit EConvertError(std::string message) : Message(std::move(message)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
+
+private:
+  std::string Message;
+};
+
+// An index outside a list, or an operation the list refuses.
+class EListError : public std::exception {
+public:
+  explicit EListError(std::string message) : Message(std::move(message)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
+
+private:
+  std::string Message;
+};
+
+// An INI profile file that cannot be written.
+class EIniError : public std::exception {
+public:
+  explicit EIniError(std::string message) : Message(std::move(message)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
+
+private:
+  std::string Message;
+};
+
+// A file or folder that cannot be opened, read, written or created.
+class EInOutError : public std::exception {
+public:
+  EInOutError(std::string path, std::string reason);
+  const std::string& Path() const { return FilePath; }
+  const std::string& Reason() const { return SystemReason; }
+  const char* what() const noexcept override { return Message.c_str(); }
+
+private:
+  std::string FilePath;
+  std::string SystemReason;
+  std::string Message;
+};
+
+} // namespace vorkant

@@ -1,0 +1,175 @@
+#include "IniProfile.h"
+
+#include "Collation.h"
+#include "Errors.h"
+#include "StringList.h"
+#include "TextFile.h"
+#include "TextHelpers.h"
+
+#include <cstdio>
+#include <fmt/format.h>
+
+namespace vorkant {
+namespace {
+
+std::string Fold(std::string_view text) {
+  return UpperCaseText(TrimBlanks(text));
+}
+
+bool IsSectionHeader(std::string_view line) {
+  std::string_view t = TrimBlanks(line);
+  return t.size() >= 2 && t.front() == '[' && t.back() == ']';
+}
+
+std::string_view SectionNameOf(std::string_view line) {
+  std::string_view t = TrimBlanks(line);
+  return TrimBlanks(t.substr(1, t.size() - 2));
+}
+
+// The key of a key=value line, or nothing for blank lines, comments and lines without "=".
+bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value) {
+  std::string_view t = TrimBlanks(line);
+  if (t.empty() || t.front() == ';') return false;
+  size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = TrimBlanks(line.substr(0, eq));
+  value = line.substr(eq + 1);
+  return true;
+}
+
+// Trimmed, then one pair of equal enclosing quotes removed.
+std::string UnquoteValue(std::string_view raw) {
+  std::string_view v = TrimBlanks(raw);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    v = v.substr(1, v.size() - 2);
+  return std::string(v);
+}
+
+} // namespace
+
+tIniProfile::tIniProfile(std::filesystem::path path) : FilePath(std::move(path)) {
+  std::string content;
+  try {
+    content = ReadFileBytes(FilePath);
+  } catch (const EInOutError&) {
+    return;
+  }
+  tTextReader reader = tTextReader::FromContent(std::move(content));
+  while (!reader.AtEnd()) {
+    std::string_view line = reader.ReadLine();
+    if (IsSectionHeader(line)) {
+      Sections.push_back({std::string(SectionNameOf(line)), {}, {}});
+      SectionIndex.emplace(Fold(Sections.back().Name), Sections.size() - 1);
+    } else if (Sections.empty()) {
+      Preamble.emplace_back(line);
+    } else {
+      Sections.back().Lines.emplace_back(line);
+    }
+  }
+  for (Section& s : Sections) IndexKeys(s);
+}
+
+tIniProfile::~tIniProfile() {
+  try {
+    Flush();
+  } catch (const std::exception&) {
+  }
+}
+
+void tIniProfile::IndexKeys(Section& section) {
+  section.KeyIndex.clear();
+  for (size_t i = 0; i < section.Lines.size(); ++i) {
+    std::string_view key, value;
+    if (SplitKeyLine(section.Lines[i], key, value)) section.KeyIndex.emplace(Fold(key), i);
+  }
+}
+
+const tIniProfile::Section* tIniProfile::FindSection(std::string_view name) const {
+  auto found = SectionIndex.find(Fold(name));
+  return found == SectionIndex.end() ? nullptr : &Sections[found->second];
+}
+
+std::string tIniProfile::ReadValue(std::string_view section, std::string_view key,
+                                   std::string_view defaultValue) const {
+  const Section* s = FindSection(section);
+  if (!s) return std::string(defaultValue);
+  auto found = s->KeyIndex.find(Fold(key));
+  if (found == s->KeyIndex.end()) return std::string(defaultValue);
+  std::string_view k, value;
+  SplitKeyLine(s->Lines[found->second], k, value);
+  return UnquoteValue(value);
+}
+
+void tIniProfile::ReadSectionLines(std::string_view section, tStringList& list) const {
+  list.Clear();
+  const Section* s = FindSection(section);
+  if (!s) return;
+  for (const std::string& line : s->Lines) {
+    std::string_view key, value;
+    if (!SplitKeyLine(line, key, value)) continue;
+    std::string entry(key);
+    entry += '=';
+    entry += UnquoteValue(value);
+    list.Add(std::move(entry));
+  }
+}
+
+std::vector<std::string> tIniProfile::SectionNames() const {
+  std::vector<std::string> names;
+  for (const Section& s : Sections) names.push_back(s.Name);
+  return names;
+}
+
+void tIniProfile::CheckWritable() {
+  if (WriteChecked) return;
+  // Opening for appending creates a missing file and changes nothing in an existing one.
+  std::FILE* probe = std::fopen(FilePath.c_str(), "ab");
+  if (!probe) throw EIniError(fmt::format("Unable to write to {}", FilePath.string()));
+  std::fclose(probe);
+  WriteChecked = true;
+}
+
+void tIniProfile::WriteValue(std::string_view section, std::string_view key,
+                             std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos)
+    throw EIniError(fmt::format("Unable to write to {}", FilePath.string()));
+  CheckWritable();
+  std::string line = fmt::format("{}={}", key, value);
+  auto foundSection = SectionIndex.find(Fold(section));
+  if (foundSection == SectionIndex.end()) {
+    Sections.push_back({std::string(section), {line}, {}});
+    SectionIndex.emplace(Fold(section), Sections.size() - 1);
+    Sections.back().KeyIndex.emplace(Fold(key), 0);
+  } else {
+    Section& s = Sections[foundSection->second];
+    auto foundKey = s.KeyIndex.find(Fold(key));
+    if (foundKey != s.KeyIndex.end()) {
+      s.Lines[foundKey->second] = std::move(line);
+    } else {
+      // A new key goes after the section's last non-blank line.
+      size_t at = s.Lines.size();
+      while (at > 0 && TrimBlanks(s.Lines[at - 1]).empty()) --at;
+      s.Lines.insert(s.Lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+      if (at == s.Lines.size() - 1) {
+        s.KeyIndex.emplace(Fold(key), at);
+      } else {
+        IndexKeys(s);
+      }
+    }
+  }
+  Dirty = true;
+}
+
+void tIniProfile::Flush() {
+  if (!Dirty) return;
+  tTextWriter out;
+  for (const std::string& line : Preamble) out.WriteLine(line);
+  for (const Section& s : Sections) {
+    out.WriteLine(fmt::format("[{}]", s.Name));
+    for (const std::string& line : s.Lines) out.WriteLine(line);
+  }
+  out.SaveTo(FilePath);
+  Dirty = false;
+}
+
+} // namespace vorkant

@@ -1,0 +1,260 @@
+#include "StringList.h"
+
+#include "Collation.h"
+#include "Errors.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <vector>
+
+namespace vorkant {
+namespace {
+
+[[noreturn]] void IndexError(int i) {
+  throw EListError(fmt::format("List index out of bounds ({})", i));
+}
+
+std::string_view NameOf(std::string_view text) {
+  size_t eq = text.find('=');
+  return eq == std::string_view::npos ? std::string_view{} : text.substr(0, eq);
+}
+
+bool NeedsQuotes(std::string_view item) {
+  return std::any_of(item.begin(), item.end(), [](char c) {
+    return static_cast<unsigned char>(c) <= 32 || c == '"' || c == ',';
+  });
+}
+
+bool IsBlankOrControl(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+} // namespace
+
+const tStringList::Entry& tStringList::At(int i) const {
+  if (i < 0 || i >= Count()) IndexError(i);
+  return Entries[static_cast<size_t>(i)];
+}
+
+tStringList::Entry& tStringList::At(int i) {
+  if (i < 0 || i >= Count()) IndexError(i);
+  return Entries[static_cast<size_t>(i)];
+}
+
+const std::string& tStringList::Item(int i) const {
+  return At(i).Text;
+}
+
+void tStringList::SetItem(int i, std::string text) {
+  if (IsSorted) throw EListError("Operation not allowed on sorted list");
+  At(i).Text = std::move(text);
+}
+
+tAttached tStringList::ObjectAt(int i) const {
+  return At(i).Object;
+}
+
+void tStringList::SetObjectAt(int i, tAttached object) {
+  At(i).Object = object;
+}
+
+tStringList* tStringList::ListAt(int i) const {
+  auto* list = std::get_if<tStringList*>(&At(i).Object);
+  return list ? *list : nullptr;
+}
+
+int tStringList::IntegerAt(int i) const {
+  auto* n = std::get_if<std::int32_t>(&At(i).Object);
+  return n ? *n : -1;
+}
+
+int tStringList::AddWithObject(std::string text, tAttached object) {
+  if (!IsSorted) {
+    Entries.push_back({std::move(text), object, {}});
+    return Count() - 1;
+  }
+  auto [found, position] = FindSorted(text);
+  if (found) return position;
+  std::string key = CollationKey(text, IsCaseSensitive);
+  Entries.insert(static_cast<size_t>(position), {std::move(text), object, std::move(key)});
+  return position;
+}
+
+void tStringList::Delete(int i) {
+  At(i);
+  Entries.erase(static_cast<size_t>(i));
+}
+
+int tStringList::IndexOfText(std::string_view text) const {
+  if (IsSorted) {
+    auto [found, position] = FindSorted(text);
+    return found ? position : -1;
+  }
+  for (int i = 0; i < Count(); ++i)
+    if (CompareTexts(Item(i), text) == 0) return i;
+  return -1;
+}
+
+int tStringList::IndexOfName(std::string_view name) const {
+  if (!IsSorted) {
+    for (int i = 0; i < Count(); ++i) {
+      const std::string& text = Item(i);
+      if (text.find('=') != std::string::npos && CompareTexts(NameOf(text), name) == 0) return i;
+    }
+    return -1;
+  }
+  // Only the found position and the one after it are examined.
+  std::string probe(name);
+  probe += '=';
+  int p = FindSorted(probe).Position;
+  if (p >= Count()) return -1;
+  if (CompareTexts(NameAt(p), name) == 0) return p;
+  if (p + 1 < Count() && CompareTexts(NameAt(p + 1), name) == 0) return p + 1;
+  return -1;
+}
+
+int tStringList::IndexOfAttached(tAttached object) const {
+  for (int i = 0; i < Count(); ++i)
+    if (At(i).Object == object) return i;
+  return -1;
+}
+
+std::string_view tStringList::NameAt(int i) const {
+  return NameOf(Item(i));
+}
+
+std::string_view tStringList::ValueAt(int i) const {
+  std::string_view text = Item(i);
+  size_t eq = text.find('=');
+  return eq == std::string_view::npos ? std::string_view{} : text.substr(eq + 1);
+}
+
+std::string tStringList::ValueOf(std::string_view name) const {
+  int i = IndexOfName(name);
+  return i < 0 ? std::string{} : std::string(ValueAt(i));
+}
+
+tStringList::tFound tStringList::FindSorted(std::string_view text) const {
+  // Sorted lists compare precomputed collation keys, which order exactly as CompareTexts.
+  std::string key = IsSorted ? CollationKey(text, IsCaseSensitive) : std::string{};
+  auto compare = [&](int mid) {
+    const Entry& e = Entries[static_cast<size_t>(mid)];
+    return IsSorted ? e.Key.compare(key) : CompareTexts(e.Text, text);
+  };
+  int lo = 0, hi = Count() - 1;
+  bool found = false;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    int c = compare(mid);
+    if (c < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+      if (c == 0) {
+        found = true;
+        lo = mid;
+      }
+    }
+  }
+  return {found, lo};
+}
+
+void tStringList::CopyFrom(const tStringList& other) {
+  Clear();
+  other.Entries.for_each([this](const Entry& e) { AddWithObject(e.Text, e.Object); });
+}
+
+std::string tStringList::JoinCommaText() const {
+  if (Count() == 1 && Item(0).empty()) return "\"\"";
+  std::string out;
+  bool first = true;
+  Entries.for_each([&](const Entry& e) {
+    if (!first) out += ',';
+    first = false;
+    if (!NeedsQuotes(e.Text)) {
+      out += e.Text;
+      return;
+    }
+    out += '"';
+    for (char c : e.Text) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  });
+  return out;
+}
+
+void tStringList::SplitCommaText(std::string_view text) {
+  Clear();
+  size_t i = 0;
+  const size_t n = text.size();
+  // Byte 0 never occurs in list texts; skipping it with the blanks keeps the scan finite.
+  auto skipBlanks = [&] {
+    while (i < n && IsBlankOrControl(text[i])) ++i;
+  };
+  skipBlanks();
+  while (i < n) {
+    std::string item;
+    if (text[i] == '"') {
+      // An unterminated quoted item takes the rest of the text.
+      for (++i; i < n; ++i) {
+        if (text[i] != '"') {
+          item += text[i];
+        } else if (i + 1 < n && text[i + 1] == '"') {
+          item += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+    } else {
+      size_t from = i;
+      while (i < n && !IsBlankOrControl(text[i]) && text[i] != ',') ++i;
+      item.assign(text.substr(from, i - from));
+    }
+    Add(std::move(item));
+    skipBlanks();
+    if (i < n && text[i] == ',') {
+      if (i == n - 1) Add({});
+      ++i;
+      skipBlanks();
+    }
+  }
+}
+
+void tStringList::SetSorted(bool sorted) {
+  if (sorted == IsSorted) return;
+  IsSorted = sorted;
+  if (sorted) {
+    SortEntries();
+  } else {
+    Entries.for_each([](Entry& e) { std::string().swap(e.Key); });
+  }
+}
+
+void tStringList::SetCaseSensitive(bool caseSensitive) {
+  if (caseSensitive == IsCaseSensitive) return;
+  IsCaseSensitive = caseSensitive;
+  if (IsSorted) SortEntries();
+}
+
+void tStringList::SortEntries() {
+  std::vector<Entry> all;
+  all.reserve(Entries.size());
+  Entries.for_each([&](Entry& e) {
+    e.Key = CollationKey(e.Text, IsCaseSensitive);
+    all.push_back(std::move(e));
+  });
+  std::stable_sort(all.begin(), all.end(),
+                   [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
+  Entries.clear();
+  for (Entry& e : all) Entries.push_back(std::move(e));
+}
+
+int tStringList::CompareTexts(std::string_view a, std::string_view b) const {
+  return vorkant::CompareTexts(a, b, IsCaseSensitive);
+}
+
+} // namespace vorkant

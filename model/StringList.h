@@ -1,0 +1,85 @@
+#pragma once
+// The ordered list of text entries that every part of the system is built on. Most entries have
+// the form name=value (split at the first "="); each may carry an attached list or integer that
+// the list never owns.
+
+#include "ChunkedSequence.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace vorkant {
+
+class tStringList;
+
+// What an entry may carry: nothing, a borrowed list (sub-lists, named lists, name lists), or an
+// integer (row numbers of row-name lists).
+using tAttached = std::variant<std::monostate, tStringList*, std::int32_t>;
+
+class tStringList {
+public:
+  tStringList() = default;
+  tStringList(const tStringList&) = delete;
+  tStringList& operator=(const tStringList&) = delete;
+  tStringList(tStringList&&) = default;
+  tStringList& operator=(tStringList&&) = default;
+
+  int Count() const { return static_cast<int>(Entries.size()); }
+  const std::string& Item(int i) const;
+  void SetItem(int i, std::string text);
+  tAttached ObjectAt(int i) const;
+  void SetObjectAt(int i, tAttached object);
+  // The attached list of entry i, or nullptr when it carries none.
+  tStringList* ListAt(int i) const;
+  // The attached integer of entry i, or -1 when it carries none.
+  int IntegerAt(int i) const;
+
+  int Add(std::string text) { return AddWithObject(std::move(text), {}); }
+  int AddWithObject(std::string text, tAttached object);
+  void Delete(int i);
+  void Clear() { Entries.clear(); }
+
+  int IndexOfText(std::string_view text) const;
+  int IndexOfName(std::string_view name) const;
+  int IndexOfAttached(tAttached object) const;
+  std::string_view NameAt(int i) const;
+  // Everything after the first "=" of entry i; empty when it has none.
+  std::string_view ValueAt(int i) const;
+  std::string ValueOf(std::string_view name) const;
+
+  struct tFound {
+    bool Found;
+    int Position;
+  };
+  tFound FindSorted(std::string_view text) const;
+
+  void CopyFrom(const tStringList& other);
+  std::string JoinCommaText() const;
+  void SplitCommaText(std::string_view text);
+
+  bool Sorted() const { return IsSorted; }
+  void SetSorted(bool sorted);
+  bool CaseSensitive() const { return IsCaseSensitive; }
+  void SetCaseSensitive(bool caseSensitive);
+  int CompareTexts(std::string_view a, std::string_view b) const;
+
+private:
+  struct Entry {
+    std::string Text;
+    tAttached Object;
+    std::string Key; // collation key, kept only while the list is sorted
+  };
+
+  ChunkedSequence<Entry> Entries;
+  bool IsSorted = false;
+  bool IsCaseSensitive = false;
+
+  const Entry& At(int i) const;
+  Entry& At(int i);
+  void SortEntries();
+};
+
+} // namespace vorkant

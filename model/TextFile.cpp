@@ -1,0 +1,102 @@
+#include "TextFile.h"
+
+#include "Errors.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fmt/format.h>
+#include <memory>
+#include <system_error>
+#include <unistd.h>
+
+namespace vorkant {
+namespace {
+
+std::string SystemReason(int error) {
+  return std::generic_category().message(error);
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+} // namespace
+
+EInOutError::EInOutError(std::string path, std::string reason)
+    : FilePath(std::move(path)), SystemReason(std::move(reason)),
+      Message(fmt::format("{}: {}", FilePath, SystemReason)) {}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw EInOutError(path.string(), SystemReason(EISDIR));
+  FilePtr file(std::fopen(path.c_str(), "rb"));
+  if (!file) throw EInOutError(path.string(), SystemReason(errno));
+  std::string content;
+  char chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) content.append(chunk, n);
+  if (std::ferror(file.get())) throw EInOutError(path.string(), SystemReason(errno));
+  return content;
+}
+
+void SaveFileAtomically(const std::filesystem::path& path, std::string_view content) {
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path temp = path;
+  temp += fmt::format(".{}-{}.tmp", ::getpid(), counter++);
+  auto fail = [&](int error) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    throw EInOutError(path.string(), SystemReason(error));
+  };
+  {
+    FilePtr file(std::fopen(temp.c_str(), "wb"));
+    if (!file) fail(errno);
+    if (std::fwrite(content.data(), 1, content.size(), file.get()) != content.size()) fail(errno);
+    if (std::fflush(file.get()) != 0 || ::fsync(fileno(file.get())) != 0) fail(errno);
+    if (std::fclose(file.release()) != 0) fail(errno);
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) fail(ec.value());
+}
+
+tTextReader::tTextReader(const std::filesystem::path& path) : Content(ReadFileBytes(path)) {
+  Content.resize(std::min(Content.size(), Content.find('\x1A')));
+}
+
+tTextReader tTextReader::FromContent(std::string content) {
+  tTextReader reader;
+  reader.Content = std::move(content);
+  reader.Content.resize(std::min(reader.Content.size(), reader.Content.find('\x1A')));
+  return reader;
+}
+
+std::string_view tTextReader::ReadLine() {
+  if (AtEnd()) return {};
+  size_t end = Content.find('\n', Position);
+  if (end == std::string::npos) end = Content.size();
+  std::string_view line(Content.data() + Position, end - Position);
+  Position = end < Content.size() ? end + 1 : end;
+  if (line.find('\r') == std::string_view::npos) return line;
+  // The CR of a CR LF ends the line; any other CR is dropped.
+  LineBuffer.clear();
+  for (char c : line)
+    if (c != '\r') LineBuffer += c;
+  return LineBuffer;
+}
+
+void tTextWriter::WriteLine(std::string_view line) {
+  Buffer.append(line);
+  Buffer.append("\r\n");
+}
+
+void tTextWriter::SaveTo(const std::filesystem::path& path) const {
+  SaveFileAtomically(path, Buffer);
+}
+
+} // namespace vorkant

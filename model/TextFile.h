@@ -1,0 +1,48 @@
+#pragma once
+// Line-based text files of the game: a line ends at LF or CR LF, a lone CR is dropped, a byte
+// 0x1A ends the file, and every line is written with CR LF. No byte-order mark either way.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vorkant {
+
+// Reads a whole file at once and hands it out line by line.
+class tTextReader {
+public:
+  // Raises EInOutError naming the path and the system's reason when the file cannot be read.
+  explicit tTextReader(const std::filesystem::path& path);
+  static tTextReader FromContent(std::string content);
+
+  // The next line, valid until the next call; the empty text once the end has been reached.
+  std::string_view ReadLine();
+  // True when no character is left after the line just read.
+  bool AtEnd() const { return Position >= Content.size(); }
+
+private:
+  tTextReader() = default;
+  std::string Content;
+  size_t Position = 0;
+  std::string LineBuffer;
+};
+
+// Collects lines in memory; SaveTo replaces the target file atomically.
+class tTextWriter {
+public:
+  void WriteLine(std::string_view line);
+  const std::string& Content() const { return Buffer; }
+  void SaveTo(const std::filesystem::path& path) const;
+
+private:
+  std::string Buffer;
+};
+
+// Reads a file whole; raises EInOutError with the path and the system's reason.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// Writes a temporary file beside the target, flushes it and renames it over the target, so a
+// failed save leaves the previous file whole. Raises EInOutError.
+void SaveFileAtomically(const std::filesystem::path& path, std::string_view content);
+
+} // namespace vorkant

@@ -1,0 +1,40 @@
+#include "TextHelpers.h"
+
+#include "Collation.h"
+
+namespace vorkant {
+
+std::string_view DelimitedField(std::string_view text, int n, char delimiter) {
+  size_t i = 0;
+  std::string_view field;
+  for (int k = 0; k < n; ++k) {
+    while (i < text.size() && text[i] == delimiter) ++i;
+    if (i >= text.size()) return {};
+    size_t from = i;
+    while (i < text.size() && text[i] != delimiter) ++i;
+    field = text.substr(from, i - from);
+  }
+  return field;
+}
+
+std::string_view QuotedPart(std::string_view text) {
+  size_t first = text.find('"');
+  if (first == std::string_view::npos) return {};
+  size_t second = text.find('"', first + 1);
+  if (second == std::string_view::npos) return {};
+  return text.substr(first + 1, second - first - 1);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  size_t from = 0, to = text.size();
+  while (from < to && isBlank(text[from])) ++from;
+  while (to > from && isBlank(text[to - 1])) --to;
+  return text.substr(from, to - from);
+}
+
+bool ContainsTextIgnoreCase(std::string_view text, std::string_view part) {
+  return UpperCaseText(text).find(UpperCaseText(part)) != std::string::npos;
+}
+
+} // namespace vorkant

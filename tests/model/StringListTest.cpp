@@ -1,0 +1,203 @@
+#include "StringList.h"
+
+#include "Codec.h"
+#include "Errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorkant;
+
+namespace {
+
+tStringList Make(std::initializer_list<std::string> items, bool sorted = false,
+                 bool caseSensitive = false) {
+  tStringList list;
+  list.SetCaseSensitive(caseSensitive);
+  list.SetSorted(sorted);
+  for (const std::string& item : items) list.Add(item);
+  return list;
+}
+
+std::vector<std::string> Items(const tStringList& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.Count(); ++i) out.push_back(list.Item(i));
+  return out;
+}
+
+std::string W(const char* utf8) {
+  return Utf8ToWin1251(utf8);
+}
+
+} // namespace
+
+TEST(StringList, NameAndValueSplitAtFirstEquals) {
+  tStringList list = Make({"abc", "k=a=b", "name=", "=x"});
+  EXPECT_EQ(list.NameAt(0), "");
+  EXPECT_EQ(list.IndexOfName("abc"), -1);
+  EXPECT_EQ(list.ValueOf("k"), "a=b");
+  EXPECT_EQ(list.ValueOf("name"), "");
+  EXPECT_EQ(list.ValueOf("missing"), "");
+  EXPECT_EQ(list.IndexOfName(""), 3);
+}
+
+TEST(StringList, CaseOfNamesMattersOnlyInCaseSensitiveLists) {
+  for (bool sorted : {false, true}) {
+    EXPECT_EQ(Make({"x=0", "Name=1"}, sorted, false).IndexOfName("NAME"), sorted ? 0 : 1);
+    EXPECT_EQ(Make({"x=0", "Name=1"}, sorted, true).IndexOfName("NAME"), -1);
+  }
+  EXPECT_EQ(Make({W("Привет=1")}).IndexOfName(W("ПРИВЕТ")), 0);
+}
+
+TEST(StringList, SortedListsIgnoreDuplicatesAndKeepOrder) {
+  tStringList sorted = Make({}, true);
+  EXPECT_EQ(sorted.Add("k=1"), 0);
+  EXPECT_EQ(sorted.Add("a=1"), 0);
+  EXPECT_EQ(sorted.Add("k=1"), 1);
+  EXPECT_EQ(sorted.Add("K=1"), 1); // equal without case
+  EXPECT_EQ(sorted.Count(), 2);
+
+  tStringList other = Make({});
+  other.Add("k=1");
+  other.Add("k=1");
+  EXPECT_EQ(other.Count(), 2);
+
+  tStringList sub;
+  int i = sorted.AddWithObject("a=1", &sub);
+  EXPECT_EQ(sorted.ListAt(i), nullptr) << "an existing entry gets no new object";
+}
+
+TEST(StringList, CollationOrdersLatinBeforeCyrillicAndLowerBeforeUpper) {
+  tStringList list = Make({W("яблоко"), "Banana", "apple", W("Апельсин"), "b", "B"}, true, true);
+  EXPECT_EQ(Items(list),
+            (std::vector<std::string>{"apple", "b", "B", "Banana", W("Апельсин"), W("яблоко")}));
+  // A case-sensitive list keeps texts that collation alone would call equal.
+  tStringList soft = Make({"ab", "a\xAD"
+                                 "b"},
+                          true, true);
+  EXPECT_EQ(soft.Count(), 2);
+}
+
+TEST(StringList, SortedNameLookupExaminesTwoPositions) {
+  tStringList list = Make({"a=1", "b=2", "c=3"}, true);
+  EXPECT_EQ(list.IndexOfName("b"), 1);
+  EXPECT_EQ(list.IndexOfName("bb"), -1);
+  EXPECT_EQ(list.IndexOfName("z"), -1);
+  tStringList dup = Make({"k=2", "k=1"}, false);
+  dup.SetSorted(true);
+  EXPECT_EQ(dup.Count(), 2) << "switching sorting on keeps equal entries";
+  EXPECT_EQ(dup.NameAt(dup.IndexOfName("k")), "k");
+}
+
+TEST(StringList, FindSortedFollowsItsBinarySearch) {
+  tStringList list = Make({"b", "d", "f"}, true);
+  struct Case {
+    const char* text;
+    bool found;
+    int position;
+  } cases[] = {{"a", false, 0}, {"b", true, 0}, {"c", false, 1}, {"f", true, 2}, {"g", false, 3}};
+  for (const Case& c : cases) {
+    auto result = list.FindSorted(c.text);
+    EXPECT_EQ(result.Found, c.found) << c.text;
+    EXPECT_EQ(result.Position, c.position) << c.text;
+  }
+}
+
+TEST(StringList, ErrorsNameTheIndexAndTheRefusal) {
+  tStringList list = Make({"a", "b"});
+  try {
+    list.Item(list.Count());
+    FAIL();
+  } catch (const EListError& e) {
+    EXPECT_STREQ(e.what(), "List index out of bounds (2)");
+  }
+  EXPECT_THROW(list.Delete(-1), EListError);
+  EXPECT_THROW(list.SetObjectAt(5, 1), EListError);
+  tStringList sorted = Make({"a"}, true);
+  try {
+    sorted.SetItem(0, "b");
+    FAIL();
+  } catch (const EListError& e) {
+    EXPECT_STREQ(e.what(), "Operation not allowed on sorted list");
+  }
+}
+
+TEST(StringList, AttachedObjectsAreBorrowedAndFoundByIdentity) {
+  tStringList a, b;
+  tStringList list = Make({"x", "y", "z"});
+  list.SetObjectAt(1, &a);
+  list.SetObjectAt(2, 7);
+  EXPECT_EQ(list.IndexOfAttached(&a), 1);
+  EXPECT_EQ(list.IndexOfAttached(&b), -1);
+  EXPECT_EQ(list.IntegerAt(2), 7);
+  EXPECT_EQ(list.IntegerAt(1), -1);
+  tStringList copy;
+  copy.CopyFrom(list);
+  EXPECT_EQ(copy.ListAt(1), &a);
+  list.Clear();
+  EXPECT_EQ(copy.Count(), 3);
+}
+
+TEST(StringList, SwitchingCaseSensitivityResortsASortedList) {
+  tStringList list = Make({"B", "a", "b"}, true, true);
+  EXPECT_EQ(Items(list), (std::vector<std::string>{"a", "b", "B"}));
+  list.SetCaseSensitive(false);
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.IndexOfText("A"), 0);
+}
+
+TEST(StringList, LargeSortedListStaysOrderedUnderRandomInsertsAndDeletes) {
+  tStringList list = Make({}, true, true);
+  std::vector<std::string> expected;
+  unsigned seed = 12345;
+  for (int i = 0; i < 5000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    std::string text = "k" + std::to_string(seed % 100000);
+    list.Add(text);
+  }
+  for (int i = 1; i < list.Count(); ++i)
+    ASSERT_LT(list.CompareTexts(list.Item(i - 1), list.Item(i)), 0);
+  while (list.Count() > 10) list.Delete(list.Count() / 3);
+  for (int i = 1; i < list.Count(); ++i)
+    ASSERT_LT(list.CompareTexts(list.Item(i - 1), list.Item(i)), 0);
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.IndexOfText(list.Item(i)), i);
+}
+
+TEST(CommaText, JoinQuotesWhatWouldNotSurvive) {
+  struct Case {
+    std::vector<std::string> items;
+    std::string text;
+  } cases[] = {
+      {{"a", "b c", "d\"e"}, "a,\"b c\",\"d\"\"e\""},
+      {{"a", "", "b"}, "a,,b"},
+      {{""}, "\"\""},
+      {{}, ""},
+      {{"x", "y z"}, "x,\"y z\""},
+      {{"a,b", "c"}, "\"a,b\",c"},
+      {{"", ""}, ","},
+      {{"a", ""}, "a,"},
+      {{" lead", "trail ", "\xB9"}, "\" lead\",\"trail \",\xB9"},
+  };
+  for (const Case& c : cases) {
+    tStringList list;
+    for (const auto& item : c.items) list.Add(item);
+    EXPECT_EQ(list.JoinCommaText(), c.text);
+    tStringList back;
+    back.SplitCommaText(c.text);
+    EXPECT_EQ(Items(back), c.items) << c.text;
+  }
+}
+
+TEST(CommaText, SplitReadsLooseForms) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"a b", {"a", "b"}},         {"a, b", {"a", "b"}},   {"  a ,  b  ", {"a", "b"}},
+      {"\"a,b\",c", {"a,b", "c"}}, {"\"x\"y", {"x", "y"}}, {"\"open", {"open"}},
+  };
+  for (const Case& c : cases) {
+    tStringList list;
+    list.SplitCommaText(c.text);
+    EXPECT_EQ(Items(list), c.items) << c.text;
+  }
+}

@@ -1,0 +1,121 @@
+#include "TextFile.h"
+
+#include "Errors.h"
+#include "IniProfile.h"
+#include "StringList.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorkant;
+
+TEST(TextFile, LineRules) {
+  tTextReader reader = tTextReader::FromContent("a\r\nb\nc\rd\r\r\ne\x1Aignored\r\n");
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "cd", "e"}));
+  EXPECT_EQ(reader.ReadLine(), "");
+
+  tTextReader last = tTextReader::FromContent("x\r\ny");
+  last.ReadLine();
+  EXPECT_FALSE(last.AtEnd());
+  EXPECT_EQ(last.ReadLine(), "y");
+  EXPECT_TRUE(last.AtEnd());
+
+  tTextWriter writer;
+  writer.WriteLine("a");
+  writer.WriteLine("");
+  EXPECT_EQ(writer.Content(), "a\r\n\r\n");
+}
+
+TEST(TextFile, ReadErrorsNameThePathAndReason) {
+  TempDir dir;
+  try {
+    tTextReader reader(dir.Path() / "missing.txt");
+    FAIL();
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Path(), (dir.Path() / "missing.txt").string());
+    EXPECT_EQ(e.Reason(), "No such file or directory");
+  }
+  EXPECT_THROW(tTextReader reader(dir.Path()), EInOutError);
+}
+
+TEST(TextFile, FailedSaveLeavesTheOldFileWhole) {
+  TempDir dir;
+  auto target = dir.Path() / "t.txt";
+  SaveFileAtomically(target, "old");
+  EXPECT_EQ(ReadFileBytes(target), "old");
+  SaveFileAtomically(target, "new");
+  EXPECT_EQ(ReadFileBytes(target), "new");
+  // A folder in the way of the target: the rename fails, nothing else changes.
+  std::filesystem::create_directory(dir.Path() / "sub");
+  EXPECT_THROW(SaveFileAtomically(dir.Path() / "sub", "x"), EInOutError);
+  EXPECT_THROW(SaveFileAtomically(dir.Path() / "nofolder" / "t.txt", "x"), EInOutError);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2)
+      << "no temporary file is left behind";
+}
+
+TEST(IniProfile, ValuesAreTrimmedAndUnquotedOnce) {
+  TempDir dir;
+  auto path = dir.Path() / "p.ini";
+  WriteFile(path, "; comment\r\n[Sec]\r\n"
+                  "a=\"  padded  \"\r\n"
+                  "b='ab'\r\n"
+                  "c=   spaced   \r\n"
+                  "d=\"\"x\"\"\r\n"
+                  "Key = v=w\r\n"
+                  "noequals\r\n"
+                  "[Other]\r\nk=1\r\n");
+  tIniProfile ini(path);
+  EXPECT_EQ(ini.ReadValue("sec", "A", "-"), "  padded  ");
+  EXPECT_EQ(ini.ReadValue("SEC", "b", "-"), "ab");
+  EXPECT_EQ(ini.ReadValue("Sec", "c", "-"), "spaced");
+  EXPECT_EQ(ini.ReadValue("Sec", "d", "-"), "\"x\"");
+  EXPECT_EQ(ini.ReadValue("Sec", "key", "-"), "v=w");
+  EXPECT_EQ(ini.ReadValue("Sec", "missing", "-"), "-");
+  EXPECT_EQ(ini.ReadValue("Nope", "a", "def"), "def");
+  tStringList lines;
+  ini.ReadSectionLines("sec", lines);
+  ASSERT_EQ(lines.Count(), 5);
+  EXPECT_EQ(lines.Item(0), "a=  padded  ");
+  EXPECT_EQ(lines.Item(4), "Key=v=w");
+  ini.ReadSectionLines("missing", lines);
+  EXPECT_EQ(lines.Count(), 0);
+
+  tIniProfile none(dir.Path() / "absent.ini");
+  EXPECT_EQ(none.ReadValue("a", "b", "x"), "x");
+}
+
+TEST(IniProfile, WritesKeepPlacesAndAppendNewKeysAndSections) {
+  TempDir dir;
+  auto path = dir.Path() / "p.ini";
+  WriteFile(path, "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+  {
+    tIniProfile ini(path);
+    ini.WriteValue("a", "X", "10");
+    ini.WriteValue("A", "new", "4");
+    ini.WriteValue("C", "k", "\" kept \"");
+    std::string long_value(100000, 'v');
+    ini.WriteValue("C", "long", long_value);
+    EXPECT_EQ(ini.ReadValue("c", "long", ""), long_value);
+  }
+  EXPECT_EQ(ReadFile(path),
+            "[A]\r\nX=10\r\ny=2\r\nnew=4\r\n\r\n[B]\r\nz=3\r\n[C]\r\nk=\" kept \"\r\nlong=" +
+                std::string(100000, 'v') + "\r\n");
+  tIniProfile again(path);
+  EXPECT_EQ(again.ReadValue("C", "k", ""), " kept ");
+}
+
+TEST(IniProfile, UnwritableFileIsReported) {
+  TempDir dir;
+  tIniProfile ini(dir.Path() / "missing-folder" / "p.ini");
+  try {
+    ini.WriteValue("a", "b", "c");
+    FAIL();
+  } catch (const EIniError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Unable to write to " + (dir.Path() / "missing-folder" / "p.ini").string());
+  }
+  tIniProfile ok(dir.Path() / "p.ini");
+  EXPECT_THROW(ok.WriteValue("a", "b", "two\r\nlines"), EIniError);
+}
