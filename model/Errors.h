@@ -29,6 +29,12 @@ private:
   std::string Message;
 };
 
+// A field compared with a field of another class family: a misuse, never a data error.
+class EInvalidCast : public std::exception {
+public:
+  const char* what() const noexcept override { return "Invalid class typecast"; }
+};
+
 // An INI profile file that cannot be written.
 class EIniError : public std::exception {
 public:

@@ -1,0 +1,375 @@
+#include "KVDTables.h"
+
+#include "KVDNumbers.h"
+#include "TextFile.h"
+#include "TextHelpers.h"
+
+#include <fmt/format.h>
+
+namespace vorkant {
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// Cuts a row line into cells at single tabs; the last column takes the rest, tabs included.
+class CellCutter {
+public:
+  explicit CellCutter(std::string_view line) : Rest(line) {}
+
+  // The next cell, and whether a tab followed it.
+  std::string_view Next(bool& tabFollows) {
+    size_t tab = Rest.find('\t');
+    tabFollows = tab != std::string_view::npos;
+    std::string_view cell = Rest.substr(0, tab);
+    Rest = tabFollows ? Rest.substr(tab + 1) : std::string_view{};
+    return cell;
+  }
+  std::string_view Remainder() const { return Rest; }
+
+private:
+  std::string_view Rest;
+};
+
+} // namespace
+
+// ---- field classes -------------------------------------------------------------------------
+
+bool tKVDFieldClass::InheritsFrom(const tKVDFieldClass& ancestor) const {
+  for (const tKVDFieldClass* c = this; c; c = c->Parent)
+    if (c == &ancestor) return true;
+  return false;
+}
+
+const tKVDFieldClass tKVDField::ClassInfo = {
+    "tKVDField", nullptr,
+    []() -> std::unique_ptr<tKVDField> { return std::make_unique<tKVDField>(); }};
+
+// ---- conversion error ----------------------------------------------------------------------
+
+EKVDTableError EKVDTableError::CreateForValue(std::string text, std::int32_t reason) {
+  EKVDTableError e;
+  e.Value = std::move(text);
+  e.Why = reason;
+  e.Describe();
+  return e;
+}
+
+EKVDTableError EKVDTableError::CreateForMissingCell(std::int32_t column, std::int32_t reason) {
+  EKVDTableError e;
+  e.Column = column;
+  e.Why = reason;
+  e.Describe();
+  return e;
+}
+
+void EKVDTableError::SetColumnIndex(std::int32_t column) {
+  Column = column;
+  Describe();
+}
+
+void EKVDTableError::SetRowIndex(std::int32_t row) {
+  Row = row;
+  Describe();
+}
+
+void EKVDTableError::SetFileName(std::string file) {
+  File = std::move(file);
+  Describe();
+}
+
+void EKVDTableError::Describe() {
+  Message = Why == ReasonMissingCell ? "row has no cell for column " + std::to_string(Column)
+                                     : fmt::format("cell text '{}' does not convert", Value);
+  if (Why != ReasonMissingCell && Column >= 0) Message += fmt::format(" (column {})", Column);
+  Message += fmt::format(", row {}", Row);
+  if (!File.empty()) Message += ", file " + File;
+}
+
+// ---- base field ----------------------------------------------------------------------------
+
+void tKVDField::SetRealValue(double x) {
+  mRealValue = x;
+}
+void tKVDField::SetIntValue(std::int32_t n) {
+  mIntValue = n;
+}
+void tKVDField::SetCount(std::int32_t n) {
+  mCount = n;
+}
+void tKVDField::SetValueList(const tStringList* list) {
+  mValueList = list;
+}
+void tKVDField::ParseValue(std::string_view) {}
+std::string tKVDField::FormatValue() const {
+  return mText;
+}
+void tKVDField::ApplyText(std::string_view text) {
+  SetText(text);
+}
+std::string tKVDField::ValueDifference(const tKVDField&) const {
+  return GetText();
+}
+
+const std::string& tKVDField::GetText() const {
+  if (mStale) {
+    mText = FormatValue();
+    mStale = false;
+  }
+  return mText;
+}
+
+void tKVDField::SetText(std::string_view text) {
+  if (!mStale && text == mText) return;
+  try {
+    ParseValue(text);
+  } catch (const EKVDTableError&) {
+    throw;
+  } catch (const EConvertError&) {
+    throw EKVDTableError::CreateForValue(std::string(text), EKVDTableError::ReasonBadValue);
+  } catch (const EListError&) {
+    throw EKVDTableError::CreateForValue(std::string(text), EKVDTableError::ReasonBadValue);
+  }
+  mText.assign(text);
+  mStale = false;
+}
+
+void tKVDField::Changed() {
+  mStale = true;
+  mText.clear();
+}
+
+std::string tKVDField::Difference(const tKVDField& base) const {
+  if (base.GetText() == GetText()) return std::string(UnchangedMarker);
+  return ValueDifference(base);
+}
+
+void ApplyCell(tKVDField& field, std::string_view cell) {
+  if (cell != UnchangedMarker) field.ApplyText(cell);
+}
+
+// ---- rows ----------------------------------------------------------------------------------
+
+tKVDTableRow::tKVDTableRow(const tKVDTable& table) : Owner(&table) {
+  Fields.reserve(static_cast<size_t>(table.ColumnCount()));
+  for (int c = 0; c < table.ColumnCount(); ++c) {
+    const tKVDColumn& column = table.Column(c);
+    Fields.push_back(column.FieldClass->Create());
+    Fields.back()->SetValueList(column.ValueList);
+  }
+}
+
+tKVDField& tKVDTableRow::Field(int i) {
+  if (i < 0 || i >= FieldCount()) throw EListError(fmt::format("List index out of bounds ({})", i));
+  return *Fields[static_cast<size_t>(i)];
+}
+
+const tKVDField& tKVDTableRow::Field(int i) const {
+  return const_cast<tKVDTableRow*>(this)->Field(i);
+}
+
+void tKVDTableRow::Parse(std::string_view line) {
+  if (Owner->Kind() == KindLevelRows) {
+    std::int32_t levels = StrToInt(DelimitedField(line, 1, '\t'));
+    for (auto& field : Fields) field->SetCount(levels + 1);
+  }
+  CellCutter cells(line);
+  const int last = FieldCount() - 1;
+  for (int c = 0; c < last; ++c) {
+    bool tabFollows = false;
+    std::string_view cell = cells.Next(tabFollows);
+    try {
+      Fields[static_cast<size_t>(c)]->SetText(cell);
+    } catch (EKVDTableError& e) {
+      e.SetColumnIndex(c);
+      throw;
+    }
+    if (!tabFollows)
+      throw EKVDTableError::CreateForMissingCell(c + 1, EKVDTableError::ReasonMissingCell);
+  }
+  try {
+    Fields[static_cast<size_t>(last)]->SetText(cells.Remainder());
+  } catch (EKVDTableError& e) {
+    e.SetColumnIndex(last);
+    throw;
+  }
+}
+
+std::string tKVDTableRow::Format() const {
+  std::string line;
+  for (size_t c = 0; c < Fields.size(); ++c) {
+    if (c > 0) line += '\t';
+    line += Fields[c]->GetText();
+  }
+  return line;
+}
+
+std::string tKVDTableRow::Difference(const tKVDTableRow& base) const {
+  std::string out;
+  bool anyChange = false;
+  for (int c = 0; c < FieldCount(); ++c) {
+    std::string cell = Field(c).Difference(base.Field(c));
+    anyChange = anyChange || cell != UnchangedMarker;
+    if (c > 0) out += '\t';
+    out += cell;
+  }
+  if (!anyChange) return std::string(UnchangedMarker);
+  const std::string unchangedTail = "\t" + std::string(UnchangedMarker);
+  while (EndsWith(out, unchangedTail)) out.resize(out.size() - unchangedTail.size());
+  return out;
+}
+
+void tKVDTableRow::Apply(std::string_view difference) {
+  if (difference == UnchangedMarker) return;
+  CellCutter cells(difference);
+  const int last = FieldCount() - 1;
+  for (int c = 0; c < last; ++c) {
+    bool tabFollows = false;
+    ApplyCell(*Fields[static_cast<size_t>(c)], cells.Next(tabFollows));
+    if (!tabFollows) return;
+  }
+  ApplyCell(*Fields[static_cast<size_t>(last)], cells.Remainder());
+}
+
+// ---- tables --------------------------------------------------------------------------------
+
+tKVDTable::tKVDTable(std::string headerMarker, std::shared_ptr<const tKVDFieldTypeArr> columns,
+                     const tStringList* rowNames, tKVDTableKind kind)
+    : Columns(std::move(columns)), TableKind(kind), RowNameList(rowNames),
+      Marker(std::move(headerMarker)) {
+  Notices.Add("This file generated by KVD Classes (Vorkant)");
+}
+
+const tKVDColumn& tKVDTable::Column(int i) const {
+  if (i < 0 || i >= ColumnCount())
+    throw EListError(fmt::format("List index out of bounds ({})", i));
+  return (*Columns)[static_cast<size_t>(i)];
+}
+
+tKVDTableRow& tKVDTable::Row(int i) {
+  if (i < 0 || i >= RowCount()) throw EListError(fmt::format("List index out of bounds ({})", i));
+  return *Rows[static_cast<size_t>(i)];
+}
+
+const tKVDTableRow& tKVDTable::Row(int i) const {
+  return const_cast<tKVDTable*>(this)->Row(i);
+}
+
+std::string tKVDTable::HeaderText() const {
+  int tabs = TableKind == KindFixedRows ? 2 : ColumnCount() - 1;
+  return Marker + std::string(static_cast<size_t>(std::max(tabs, 0)), '\t');
+}
+
+std::string tKVDTable::RowName(int i) const {
+  switch (TableKind) {
+  case KindFixedRows:
+    // A row beyond the name list gets a name no entry can have, so a patch line for it is
+    // reported as unknown instead of landing on another row.
+    return i < RowNameList->Count() ? std::string(RowNameList->NameAt(i))
+                                    : fmt::format("<row {}>", i);
+  case KindNamedRows:
+    return Row(i).Field(0).GetText();
+  case KindLevelRows:
+    return Row(i).Field(1).GetText();
+  }
+  return {};
+}
+
+void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
+  Rows.clear();
+  const std::string header = HeaderText();
+  tTextReader reader(path);
+  for (;;) {
+    std::string_view line = reader.ReadLine();
+    if (reader.AtEnd())
+      throw EConvertError(fmt::format("{}: no header line '{}'", path.string(), Marker));
+    if (StartsWith(line, header)) break;
+  }
+  for (;;) {
+    std::string line(reader.ReadLine());
+    if (!reader.AtEnd() && StartsWith(line, ";")) continue;
+    if (line.empty() || line[0] == '\t') break;
+    if (EndsWith(line, "),")) {
+      line += '\n';
+      line += reader.ReadLine();
+    }
+    Rows.push_back(std::make_unique<tKVDTableRow>(*this));
+    try {
+      Rows.back()->Parse(line);
+    } catch (EKVDTableError& e) {
+      e.SetRowIndex(RowCount() - 1);
+      e.SetSourceTable(this);
+      e.SetFileName(path.string());
+      throw;
+    } catch (const EConvertError& e) {
+      // A level count that is not an integer: still a conversion error, now with its place.
+      throw EConvertError(fmt::format("{}, row {}: {}", path.string(), RowCount() - 1, e.what()));
+    }
+    if (reader.AtEnd()) break;
+  }
+}
+
+void tKVDTable::SaveToFile(const std::filesystem::path& path) const {
+  tTextWriter out;
+  auto writeNotices = [&] {
+    for (int i = 0; i < Notices.Count(); ++i) out.WriteLine("; " + Notices.Item(i));
+  };
+  if (TableKind == KindFixedRows) {
+    out.WriteLine(HeaderText());
+    writeNotices();
+  } else {
+    writeNotices();
+    out.WriteLine(HeaderText());
+  }
+  for (const auto& row : Rows) out.WriteLine(row->Format());
+  out.SaveTo(path);
+}
+
+tKVDTableRow& tKVDTable::RowOfNameEntry(int entry) {
+  return Row(TableKind == KindFixedRows ? entry : RowNameList->IntegerAt(entry));
+}
+
+bool tKVDTable::Difference(const tKVDTable& base, tStringList& out) const {
+  out.Clear();
+  if (TableKind == KindFixedRows) {
+    for (int i = 0; i < base.RowCount(); ++i) {
+      std::string d = Row(i).Difference(base.Row(i));
+      if (d != UnchangedMarker) out.Add(RowName(i) + "=" + d);
+    }
+    return true;
+  }
+  bool allNamed = true;
+  for (int i = 0; i < base.RowCount(); ++i) {
+    int entry = RowNameList->IndexOfName(base.RowName(i));
+    if (entry < 0) {
+      allNamed = false;
+      continue;
+    }
+    int r = RowNameList->IntegerAt(entry);
+    std::string d = Row(r).Difference(base.Row(i));
+    if (d != UnchangedMarker) out.Add(RowName(r) + "=" + d);
+  }
+  return allNamed;
+}
+
+bool tKVDTable::Apply(const tStringList& lines) {
+  bool allNamed = true;
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string& line = lines.Item(i);
+    std::string_view name = std::string_view(line).substr(0, line.find('='));
+    int entry = RowNameList->IndexOfName(name);
+    if (entry < 0) {
+      allNamed = false;
+      continue;
+    }
+    RowOfNameEntry(entry).Apply(DelimitedField(line, 2, '='));
+  }
+  return allNamed;
+}
+
+} // namespace vorkant

@@ -1,0 +1,200 @@
+#pragma once
+// The game's tab-separated tables: the table, its rows, the base field that is both the plain
+// text cell and the protocol of every typed field, and the conversion error of a cell.
+//
+// A cell keeps the exact text it was read with until its value changes; only changed cells are
+// formatted anew, so an untouched table is written back byte for byte.
+
+#include "Errors.h"
+#include "StringList.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorkant {
+
+class tKVDField;
+class tKVDTable;
+
+// A class of the field-type registry: makes fields and knows its parent in the class tree, so
+// callers can ask both "exactly this class?" (address equality) and "of this family?".
+struct tKVDFieldClass {
+  const char* Name;
+  const tKVDFieldClass* Parent;
+  std::unique_ptr<tKVDField> (*Create)();
+
+  bool InheritsFrom(const tKVDFieldClass& ancestor) const;
+};
+
+// Declares the class descriptor of a field class; define it with VORKANT_DEFINE_FIELD_CLASS.
+#define VORKANT_FIELD_CLASS                                                                        \
+public:                                                                                            \
+  static const tKVDFieldClass ClassInfo;                                                           \
+  const tKVDFieldClass& Class() const override {                                                   \
+    return ClassInfo;                                                                              \
+  }
+
+#define VORKANT_DEFINE_FIELD_CLASS(Type, ParentType)                                               \
+  const tKVDFieldClass Type::ClassInfo = {                                                         \
+      #Type, &ParentType::ClassInfo,                                                               \
+      []() -> std::unique_ptr<tKVDField> { return std::make_unique<Type>(); }}
+
+// The conversion error of a cell or a row while a table is read or a cell is set.
+class EKVDTableError : public std::exception {
+public:
+  enum : std::int32_t { ReasonBadValue = 1, ReasonMissingCell = 2 };
+
+  static EKVDTableError CreateForValue(std::string text, std::int32_t reason);
+  static EKVDTableError CreateForMissingCell(std::int32_t column, std::int32_t reason);
+
+  std::int32_t ColumnIndex() const { return Column; }
+  std::int32_t RowIndex() const { return Row; }
+  const std::string& ValueText() const { return Value; }
+  std::int32_t Reason() const { return Why; }
+  const tKVDTable* SourceTable() const { return Table; }
+  const std::string& FileName() const { return File; }
+
+  void SetColumnIndex(std::int32_t column);
+  void SetRowIndex(std::int32_t row);
+  void SetSourceTable(const tKVDTable* table) { Table = table; }
+  void SetFileName(std::string file);
+
+  // A plain diagnostic; the user's message is built by the data set from the members.
+  const char* what() const noexcept override { return Message.c_str(); }
+
+private:
+  std::int32_t Column = -1;
+  std::int32_t Row = 0;
+  std::string Value;
+  std::int32_t Why = 0;
+  const tKVDTable* Table = nullptr;
+  std::string File;
+  std::string Message;
+
+  void Describe();
+};
+
+// The plain text cell and the protocol every typed field implements.
+class tKVDField {
+public:
+  static const tKVDFieldClass ClassInfo;
+
+  tKVDField() = default; // no value list, zero values, stale with an empty text
+  tKVDField(const tKVDField&) = delete;
+  tKVDField& operator=(const tKVDField&) = delete;
+  virtual ~tKVDField() = default;
+
+  virtual const tKVDFieldClass& Class() const { return ClassInfo; }
+  bool Is(const tKVDFieldClass& family) const { return Class().InheritsFrom(family); }
+
+  virtual void SetRealValue(double x);
+  virtual void SetIntValue(std::int32_t n);
+  virtual void SetCount(std::int32_t n);
+  virtual void SetValueList(const tStringList* list);
+  virtual void ApplyText(std::string_view text);
+
+  const std::string& GetText() const;
+  // Parses and stores the text; a text equal to the current clean text is not even parsed.
+  // A failure raises EKVDTableError and leaves field and text as they were.
+  void SetText(std::string_view text);
+  void Changed();
+  // "№" when both texts are equal, else this field's value in the type's difference form.
+  std::string Difference(const tKVDField& base) const;
+
+  std::int32_t IntValue() const { return mIntValue; }
+  double RealValue() const { return mRealValue; }
+  std::int32_t Count() const { return mCount; }
+  const tStringList* ValueList() const { return mValueList; }
+  bool IsStale() const { return mStale; }
+
+protected:
+  virtual void ParseValue(std::string_view text);
+  virtual std::string FormatValue() const;
+  virtual std::string ValueDifference(const tKVDField& base) const;
+
+  // Typed fields keep their values here, as the editors read them.
+  std::int32_t mIntValue = 0;
+  double mRealValue = 0;
+  std::int32_t mCount = 0;
+  const tStringList* mValueList = nullptr;
+
+private:
+  mutable std::string mText;
+  mutable bool mStale = true;
+};
+
+// One cell of a row difference: "№" keeps the field, anything else is applied.
+void ApplyCell(tKVDField& field, std::string_view cell);
+
+// The column definitions of a table: a field class and an optional borrowed value list each.
+struct tKVDColumn {
+  const tKVDFieldClass* FieldClass;
+  const tStringList* ValueList;
+};
+using tKVDFieldTypeArr = std::vector<tKVDColumn>;
+
+enum tKVDTableKind : std::uint8_t { KindFixedRows = 0, KindNamedRows = 1, KindLevelRows = 2 };
+
+class tKVDTableRow {
+public:
+  // Creates one field per column; the row belongs to the table but is not one of its rows.
+  explicit tKVDTableRow(const tKVDTable& table);
+
+  void Parse(std::string_view line);
+  std::string Format() const;
+  std::string Difference(const tKVDTableRow& base) const;
+  void Apply(std::string_view difference);
+
+  int FieldCount() const { return static_cast<int>(Fields.size()); }
+  tKVDField& Field(int i);
+  const tKVDField& Field(int i) const;
+  const tKVDTable& Table() const { return *Owner; }
+
+private:
+  const tKVDTable* Owner;
+  std::vector<std::unique_ptr<tKVDField>> Fields;
+};
+
+class tKVDTable {
+public:
+  tKVDTable(std::string headerMarker, std::shared_ptr<const tKVDFieldTypeArr> columns,
+            const tStringList* rowNames, tKVDTableKind kind);
+
+  std::string HeaderText() const;
+  // Replaces all rows by the file's. On failure the rows read so far stay, the failing one too.
+  void LoadFromFile(const std::filesystem::path& path);
+  void SaveToFile(const std::filesystem::path& path) const;
+  // Fills out with lines name=row difference; false when a base row has no name here.
+  bool Difference(const tKVDTable& base, tStringList& out) const;
+  // Applies lines name=row difference; false when a name is unknown (the line is skipped).
+  bool Apply(const tStringList& lines);
+
+  int RowCount() const { return static_cast<int>(Rows.size()); }
+  int ColumnCount() const { return static_cast<int>(Columns->size()); }
+  const tKVDColumn& Column(int i) const;
+  tKVDTableRow& Row(int i);
+  const tKVDTableRow& Row(int i) const;
+  std::string RowName(int i) const;
+
+  tKVDTableKind Kind() const { return TableKind; }
+  const std::string& HeaderMarker() const { return Marker; }
+  const tStringList& RowNames() const { return *RowNameList; }
+  const tStringList& NoticeLines() const { return Notices; }
+
+private:
+  std::shared_ptr<const tKVDFieldTypeArr> Columns;
+  std::vector<std::unique_ptr<tKVDTableRow>> Rows;
+  tKVDTableKind TableKind;
+  const tStringList* RowNameList;
+  tStringList Notices;
+  std::string Marker;
+
+  // The row a row-name entry stands for: its position, or its attached row number.
+  tKVDTableRow& RowOfNameEntry(int entry);
+};
+
+} // namespace vorkant
