@@ -101,6 +101,30 @@ std::string_view WithoutComment(std::string_view line) {
                               : fmt::format("string \"{}\" has the name of a sub-list", name));
 }
 
+// Adds to out the entry of a sub-list whose items differ from the base's at the same position,
+// "№" standing for each equal item; a base without that sub-list gets all items.
+void AddSubListDifference(tKVDDifference& out, std::string_view name, const std::string& text,
+                          const tStringList& items, const tStringList* base) {
+  tStringList* changed = base ? nullptr : &out.AddSubList(text);
+  for (int j = 0; j < items.Count(); ++j) {
+    const std::string& item = items.Item(j);
+    if (base && j < base->Count() && item == base->Item(j)) {
+      if (changed) changed->Add(std::string(UnchangedMarker));
+      continue;
+    }
+    // Apply would take the text "№" for an unchanged item and lose the change.
+    if (base && item == UnchangedMarker)
+      throw EConvertError(fmt::format("sub-list \"{}\": item {} is the text \"{}\", which a "
+                                      "difference cannot carry",
+                                      name, j + 1, UnchangedMarker));
+    if (!changed) {
+      changed = &out.AddSubList(text);
+      for (int k = 0; k < j; ++k) changed->Add(std::string(UnchangedMarker));
+    }
+    changed->Add(item);
+  }
+}
+
 } // namespace
 
 // Reads the lines of one file into a string file, following the game's grammar.
@@ -200,6 +224,17 @@ private:
   }
 };
 
+void tKVDDifference::Clear() {
+  EntryList.Clear();
+  SubLists.clear();
+}
+
+tStringList& tKVDDifference::AddSubList(std::string text) {
+  tStringList& list = SubLists.emplace_back();
+  EntryList.AddWithObject(std::move(text), &list);
+  return list;
+}
+
 tKVDLocalisation::tKVDLocalisation() {
   EntryList.SetCaseSensitive(true);
   EntryList.SetSorted(true);
@@ -234,6 +269,47 @@ void tKVDLocalisation::SaveToFile(const std::filesystem::path& path) const {
   out.WriteLine("SetShowTransOff");
   out.WriteLine("");
   out.SaveTo(path);
+}
+
+void tKVDLocalisation::Filter(tStringList& out, std::string_view keyPattern,
+                              std::string_view valuePattern) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (SubListAt(i)) continue;
+    if (!keyPattern.empty() && !ContainsTextIgnoreCase(NameAt(i), keyPattern)) continue;
+    const std::string& text = EntryList.Item(i);
+    if (!valuePattern.empty() && !ContainsTextIgnoreCase(text, valuePattern)) continue;
+    out.Add(text);
+  }
+}
+
+void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& out) const {
+  out.Clear();
+  for (int i = 0; i < Count(); ++i) {
+    const std::string& text = EntryList.Item(i);
+    if (const tStringList* items = SubListAt(i)) {
+      // A base that holds strings under the name has no such sub-list.
+      int b = base.EntryList.IndexOfName(NameAt(i));
+      AddSubListDifference(out, NameAt(i), text, *items, b < 0 ? nullptr : base.SubListAt(b));
+      continue;
+    }
+    // A string is unchanged when the base holds the very text, also among repeated keys.
+    int b = base.EntryList.IndexOfText(text);
+    if (b < 0 || base.SubListAt(b)) out.Add(text);
+  }
+}
+
+void tKVDLocalisation::Apply(const tStringList& diff) {
+  for (int i = 0; i < diff.Count(); ++i) {
+    // A sub-list is known by its name; its entry's text is always NAME=_.
+    if (const tStringList* items = diff.ListAt(i)) {
+      ApplySubList(diff.NameAt(i), *items);
+      continue;
+    }
+    const std::string& text = diff.Item(i);
+    size_t eq = text.find('=');
+    if (eq == NotFound) throw EConvertError(fmt::format("entry \"{}\" holds no \"=\"", text));
+    SetValue(std::string_view(text).substr(0, eq), std::string_view(text).substr(eq + 1));
+  }
 }
 
 void tKVDLocalisation::SetValue(std::string_view key, std::string_view value) {
@@ -274,6 +350,25 @@ tStringList& tKVDLocalisation::ProvideSubList(std::string_view name) {
   if (i < 0) i = EntryList.AddWithObject(Concat({name, "=_"}), &SubLists.emplace_back());
   if (tStringList* list = SubListAt(i)) return *list;
   RefuseClash(name, true);
+}
+
+void tKVDLocalisation::ApplySubList(std::string_view name, const tStringList& items) {
+  CheckStorableSubList(name, items);
+  if (int i = FindName(name, true); i >= 0) {
+    tStringList& target = *SubListAt(i);
+    for (int j = 0; j < items.Count(); ++j) {
+      const std::string& item = items.Item(j);
+      if (item == UnchangedMarker) continue;
+      if (j < target.Count())
+        target.SetItem(j, item);
+      else
+        target.Add(item);
+    }
+    return;
+  }
+  // A new sub-list takes the items as they are, "№" included.
+  tStringList& list = ProvideSubList(name);
+  for (int j = 0; j < items.Count(); ++j) list.Add(items.Item(j));
 }
 
 } // namespace vorkant

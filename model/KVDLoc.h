@@ -11,6 +11,23 @@
 
 namespace vorkant {
 
+// The difference of one string file against another, as `tKVDLocalisation::Difference` gives it
+// and `Apply` takes it: entries key=value, and for each changed sub-list the entry "_NAME=_" with
+// a list attached in which "№" stands for an item equal to the base's. The holder owns the
+// attached lists; clearing or destroying it frees them. Patches build one the same way.
+class tKVDDifference {
+public:
+  const tStringList& Entries() const { return EntryList; }
+  void Clear();
+  void Add(std::string text) { EntryList.Add(std::move(text)); }
+  // Adds the entry with a new, empty list attached and returns that list.
+  tStringList& AddSubList(std::string text);
+
+private:
+  tStringList EntryList;
+  std::deque<tStringList> SubLists; // a deque keeps the attached lists where they are
+};
+
 // One string file in memory. A string is the entry key=value; a sub-list named NAME is the entry
 // "_NAME=_" with an attached list of its items, owned by this object. A name belongs either to
 // strings (a key may repeat) or to one sub-list, never to both, so every lookup by name finds
@@ -29,6 +46,16 @@ public:
   // Writes the whole file anew, atomically. A text the format cannot carry raises EConvertError
   // before anything is written.
   virtual void SaveToFile(const std::filesystem::path& path) const;
+  // Adds to out (not cleared) the strings whose key contains keyPattern and whose whole text
+  // contains valuePattern, letter case ignored; an empty pattern passes everything.
+  virtual void Filter(tStringList& out, std::string_view keyPattern,
+                      std::string_view valuePattern) const;
+  // Fills out (cleared first) with what this file holds that base does not: strings absent from
+  // base, and per sub-list the items that differ by position. Nothing is ever removed by it.
+  virtual void Difference(const tKVDLocalisation& base, tKVDDifference& out) const;
+  // Merges a difference shaped like Difference's into this file. An entry that cannot be applied
+  // raises EConvertError naming its key; the entries before it stay applied.
+  virtual void Apply(const tStringList& diff);
 
   int Count() const { return EntryList.Count(); }
   // The entry's name; a sub-list's begins with "_".
@@ -55,6 +82,7 @@ private:
   void Clear();
   int FindName(std::string_view name, bool subList) const;
   tStringList& ProvideSubList(std::string_view name);
+  void ApplySubList(std::string_view name, const tStringList& items);
 };
 
 } // namespace vorkant

@@ -19,6 +19,8 @@ std::string W(const char* utf8) {
   return Utf8ToWin1251(utf8);
 }
 
+const std::string N(UnchangedMarker);
+
 // Every entry's text, a sub-list's followed by its items in comma text.
 std::vector<std::string> Dump(const tStringList& entries) {
   std::vector<std::string> out;
@@ -154,6 +156,11 @@ TEST(KVDLoc, TextsTheFormatCannotCarryAreRefused) {
   for (const auto& [key, value, message] : cases) {
     EXPECT_EQ(ConvertError([&] { tKVDLocalisation::CheckStorableValue(key, value); }), message);
     EXPECT_EQ(ConvertError([&] { file.SetValue(key, value); }), message);
+    tStringList diff;
+    diff.Add(key + "=" + value);
+    if (key != "a=b") { // as an entry text it splits into the storable key "a"
+      EXPECT_EQ(ConvertError([&] { file.Apply(diff); }), message);
+    }
   }
   EXPECT_EQ(Dump(file), (std::vector<std::string>{"k=old"}));
 
@@ -231,10 +238,138 @@ TEST(KVDLoc, AFileThatCannotBeReadLeavesItEmpty) {
   EXPECT_EQ(file.Count(), 0);
 }
 
+TEST(KVDLoc, SubListDifferenceMarksEqualItems) {
+  const std::string base = "a,b,c,d,e";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a,b,X,d,e", N + "," + N + ",X," + N + "," + N},
+      {"a,b,c,d,e,f", N + "," + N + "," + N + "," + N + "," + N + ",f"},
+      {"X,b,c,d,e", "X," + N + "," + N + "," + N + "," + N},
+      {"a,b,c,d", ""},
+      {"a,b,c,d,e", ""},
+  };
+  tFileFrom baseFile(SubListFile(base));
+  for (const auto& [items, expected] : cases) {
+    tFileFrom current(SubListFile(items));
+    tKVDDifference diff;
+    current.File.Difference(baseFile.File, diff);
+    std::vector<std::string> want;
+    if (!expected.empty()) want.push_back("_lst=_ [" + expected + "]");
+    EXPECT_EQ(Dump(diff.Entries()), want) << items;
+  }
+}
+
+TEST(KVDLoc, DifferenceHoldsNewAndChangedStringsAndNewSubLists) {
+  tFileFrom base("[\"same\"] {\"1\"}\r\n[\"changed\"] {\"old\"}\r\n[\"gone\"] {\"x\"}\r\n"
+                 "[\"twice\"]\r\n{\"a\"}\r\n[\"twice\"]\r\n{\"b\"}\r\n");
+  tFileFrom current("[\"same\"] {\"1\"}\r\n[\"changed\"] {\"new\"}\r\n[\"added\"] {\"y\"}\r\n"
+                    "[\"twice\"]\r\n{\"a\"}\r\n[\"twice\"]\r\n{\"b\"}\r\n"
+                    "@[\"fresh\"]\r\n@{\"" +
+                    N + "\"}\r\n@{\"q\"}\r\n@[\"none\"]\r\n");
+  tKVDDifference diff;
+  diff.Add("stale=1");
+  current.File.Difference(base.File, diff);
+  EXPECT_EQ(Dump(diff.Entries()), (std::vector<std::string>{"_fresh=_ [" + N + ",q]", "_none=_ []",
+                                                            "added=y", "changed=new"}));
+
+  tKVDLocalisation loose, copy;
+  loose.LoadFromFile(Fixtures / "loose.txt");
+  copy.LoadFromFile(Fixtures / "loose.txt");
+  loose.Difference(copy, diff);
+  EXPECT_EQ(diff.Entries().Count(), 0);
+}
+
+TEST(KVDLoc, AChangedItemThatIsTheUnchangedMarkerIsRefused) {
+  tFileFrom base(SubListFile("a,b"));
+  tFileFrom current(SubListFile("a," + N));
+  tKVDDifference diff;
+  EXPECT_EQ(ConvertError([&] { current.File.Difference(base.File, diff); }),
+            "sub-list \"_lst\": item 2 is the text \"" + N + "\", which a difference cannot carry");
+}
+
+TEST(KVDLoc, ApplyMergesSubListsByPosition) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"a,b,c", N + ",X", "a,X,c"},
+      {"a,b", N + "," + N + "," + N + ",Y", "a,b,Y"},
+      {"a,b,c", "X,Y,Z,W", "X,Y,Z,W"},
+      {"a,b,c", N + "," + N, "a,b,c"},
+  };
+  for (const auto& [items, applied, expected] : cases) {
+    tFileFrom target(SubListFile(items));
+    tKVDDifference diff;
+    diff.AddSubList("_lst=_").SplitCommaText(applied);
+    target.File.Apply(diff.Entries());
+    EXPECT_EQ(Dump(target.File), (std::vector<std::string>{"_lst=_ [" + expected + "]", "plain=p"}))
+        << items << " + " << applied;
+  }
+}
+
+TEST(KVDLoc, ApplyAddsAndReplacesEntries) {
+  tFileFrom target("[\"k\"] {\"old\"}\r\n[\"twice\"]\r\n{\"a\"}\r\n[\"twice\"]\r\n{\"b\"}\r\n");
+  tKVDDifference diff;
+  diff.Add("k=new=er");
+  diff.Add("twice=b");
+  diff.Add("fresh=1");
+  diff.AddSubList("_lst=_").SplitCommaText(N + ",x");
+  target.File.Apply(diff.Entries());
+  EXPECT_EQ(Dump(target.File), (std::vector<std::string>{"_lst=_ [" + N + ",x]", "fresh=1",
+                                                         "k=new=er", "twice=a", "twice=b"}));
+}
+
+TEST(KVDLoc, ApplyingADifferenceToItsBaseGivesTheEditedFile) {
+  tKVDLocalisation base, edited;
+  base.LoadFromFile(Fixtures / "loose.txt");
+  edited.LoadFromFile(Fixtures / "loose.txt");
+  edited.SetValue("title", W("Новое имя"));
+  edited.SetValue("added", "x // y");
+  edited.SubListAt(1)->SetItem(1, W("Запад"));
+  edited.SubListAt(1)->Add(W("Восток"));
+  edited.SubListAt(0)->Add("first");
+  tKVDDifference diff;
+  edited.Difference(base, diff);
+  base.Apply(diff.Entries());
+  EXPECT_EQ(Dump(base), Dump(edited));
+}
+
+TEST(KVDLoc, ANameHeldByAStringAndBySubListIsNeverMixedUp) {
+  tFileFrom withList("@[\"x\"]\r\n@{\"a\"}\r\n");
+  tFileFrom withString("[\"_x\"] {\"_\"}\r\n"); // the very text of the sub-list's entry
+  tKVDDifference diff;
+  withList.File.Difference(withString.File, diff);
+  EXPECT_EQ(Dump(diff.Entries()), (std::vector<std::string>{"_x=_ [a]"}));
+  EXPECT_EQ(ConvertError([&] { withString.File.Apply(diff.Entries()); }),
+            "sub-list \"_x\" has the name of a string");
+
+  withString.File.Difference(withList.File, diff);
+  EXPECT_EQ(Dump(diff.Entries()), (std::vector<std::string>{"_x=_"}));
+  EXPECT_EQ(ConvertError([&] { withList.File.Apply(diff.Entries()); }),
+            "string \"_x\" has the name of a sub-list");
+  EXPECT_EQ(ConvertError([&] { withList.File.SetValue("_x", "_"); }),
+            "string \"_x\" has the name of a sub-list");
+  EXPECT_EQ(Dump(withList.File), (std::vector<std::string>{"_x=_ [a]"}));
+  EXPECT_EQ(Dump(withString.File), (std::vector<std::string>{"_x=_"}));
+
+  tKVDDifference unnamed;
+  unnamed.AddSubList("lst=_");
+  EXPECT_EQ(ConvertError([&] { withString.File.Apply(unnamed.Entries()); }),
+            "sub-list \"lst\": the name does not begin with \"_\"");
+}
+
 TEST(KVDLoc, SetValueReplacesTheStringOfAKey) {
   tFileFrom source("[\"k\"] {\"1\"}\r\n[\"twice\"]\r\n{\"a\"}\r\n[\"twice\"]\r\n{\"b\"}\r\n");
   source.File.SetValue("k", "2");
   source.File.SetValue("new", "3");
   source.File.SetValue("twice", "b"); // already there: the other string of the key stays
   EXPECT_EQ(Dump(source.File), (std::vector<std::string>{"k=2", "new=3", "twice=a", "twice=b"}));
+}
+
+TEST(KVDLoc, FilterPassesStringsByKeyAndWholeText) {
+  tFileFrom source("[\"zAbz\"] {\"..xY..\"}\r\n[\"abxy\"] {\"\"}\r\n[\"ab\"] {\"z\"}\r\n"
+                   "[\"q\"] {\"abxy\"}\r\n@[\"abxy\"]\r\n");
+  tStringList out;
+  out.Add("kept");
+  source.File.Filter(out, "ab", "xy");
+  EXPECT_EQ(Dump(out), (std::vector<std::string>{"kept", "abxy=", "zAbz=..xY.."}));
+  out.Clear();
+  source.File.Filter(out, "", "");
+  EXPECT_EQ(out.Count(), 4);
 }
