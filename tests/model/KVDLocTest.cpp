@@ -1,0 +1,375 @@
+#include "KVDLoc.h"
+
+#include "Codec.h"
+#include "Errors.h"
+#include "TestFiles.h"
+#include "TextHelpers.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <tuple>
+
+using namespace vorkant;
+
+namespace {
+
+const std::filesystem::path Fixtures = std::filesystem::path(VORKANT_FIXTURES) / "loc";
+
+std::string W(const char* utf8) {
+  return Utf8ToWin1251(utf8);
+}
+
+const std::string N(UnchangedMarker);
+
+// Every entry's text, a sub-list's followed by its items in comma text.
+std::vector<std::string> Dump(const tStringList& entries) {
+  std::vector<std::string> out;
+  for (int i = 0; i < entries.Count(); ++i) {
+    const tStringList* items = entries.ListAt(i);
+    out.push_back(items ? entries.Item(i) + " [" + items->JoinCommaText() + "]" : entries.Item(i));
+  }
+  return out;
+}
+
+std::vector<std::string> Dump(const tKVDLocalisation& file) {
+  return Dump(file.Entries());
+}
+
+std::vector<std::string> W(std::initializer_list<const char*> utf8) {
+  std::vector<std::string> out;
+  for (const char* text : utf8) out.push_back(W(text));
+  return out;
+}
+
+// The error a load raises, as its type and message; "" when it succeeds.
+std::string LoadError(tKVDLocalisation& file, const std::filesystem::path& path) {
+  try {
+    file.LoadFromFile(path);
+    return "";
+  } catch (const EConvertError& e) {
+    return std::string("EConvertError ") + e.what();
+  } catch (const EListError& e) {
+    return std::string("EListError ") + e.what();
+  }
+}
+
+std::string ConvertError(const std::function<void()>& action) {
+  try {
+    action();
+    return "";
+  } catch (const EConvertError& e) {
+    return e.what();
+  }
+}
+
+// A string file read from the given text.
+struct tFileFrom {
+  TempDir Dir;
+  tKVDLocalisation File;
+  explicit tFileFrom(const std::string& content) {
+    WriteFile(Dir.Path() / "s.txt", content);
+    File.LoadFromFile(Dir.Path() / "s.txt");
+  }
+};
+
+std::string SubListFile(const std::string& items) {
+  tStringList list;
+  list.SplitCommaText(items);
+  std::string content = "[\"plain\"]\r\n{\"p\"}\r\n@[\"lst\"]\r\n";
+  for (int j = 0; j < list.Count(); ++j) content += "@{\"" + list.Item(j) + "\"}\r\n";
+  return content;
+}
+
+const std::vector<std::string> LooseEntries = W({
+    "_empty=_ []",
+    "_factions=_ [Север,,Юг]",
+    "=без ключа",
+    "after=a",
+    "desc=Another",
+    "desc=Первая строка    вторая // не комментарий третья",
+    "empty_value=",
+    "tabbed=k=v",
+    "title=Альтгард",
+    "Юнит_Singular=Копейщик",
+});
+
+} // namespace
+
+TEST(KVDLoc, ReadsTheGameLooserStyle) {
+  tKVDLocalisation file;
+  file.LoadFromFile(Fixtures / "loose.txt");
+  EXPECT_EQ(Dump(file), LooseEntries);
+  EXPECT_EQ(file.ValueOf("title"), W("Альтгард"));
+  EXPECT_EQ(file.NameAt(1), "_factions");
+  EXPECT_EQ(file.SubListAt(2), nullptr);
+}
+
+TEST(KVDLoc, WritesTheExactLayoutAndReadsItBack) {
+  TempDir dir;
+  tKVDLocalisation file;
+  file.LoadFromFile(Fixtures / "loose.txt");
+  file.SaveToFile(dir.Path() / "out.txt");
+  EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), ReadFile(Fixtures / "written.txt"));
+
+  tKVDLocalisation again;
+  again.LoadFromFile(Fixtures / "written.txt");
+  EXPECT_EQ(Dump(again), LooseEntries);
+}
+
+TEST(KVDLoc, EveryStorableTextComesBackAfterSaving) {
+  TempDir dir;
+  tFileFrom source(SubListFile(W("\"a b\",,Юг,№,\" \tx \"")));
+  tKVDLocalisation& file = source.File;
+  const std::vector<std::pair<std::string, std::string>> strings = {
+      {"k", "a=b"},
+      {"", "empty key"},
+      {"_x", "_"},
+      {W("ключ с пробелами "), W(" \tзначение\t ")},
+      {"url", "see http://example.org // twice"},
+      {"late", "ab  // two blanks before"},
+      {"early", " //at the start"},
+      {"brace", "{x} }"},
+  };
+  for (const auto& [key, value] : strings) file.SetValue(key, value);
+  file.SaveToFile(dir.Path() / "s.txt");
+  tKVDLocalisation again;
+  again.LoadFromFile(dir.Path() / "s.txt");
+  EXPECT_EQ(Dump(again), Dump(file));
+  for (const auto& [key, value] : strings) EXPECT_EQ(again.ValueOf(key), value) << key;
+}
+
+TEST(KVDLoc, TextsTheFormatCannotCarryAreRefused) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"k", "say \"hi\"", "string \"k\": the value holds a double quote"},
+      {"k", "two\r\nlines", "string \"k\": the value holds a line end"},
+      {"k", "a\nb", "string \"k\": the value holds a line end"},
+      {"k", "a\x1A", "string \"k\": the value holds the end-of-file byte 0x1A"},
+      {"k", "a\t//b",
+       "string \"k\": the value holds \"//\" with no blank before it to break the "
+       "line at"},
+      {"k\"", "v", "string \"k\"\": the key holds a double quote"},
+      {"a=b", "v", "string \"a=b\": the key holds \"=\""},
+      {"a//b", "v", "string \"a//b\": the key holds \"//\""},
+  };
+  tKVDLocalisation file;
+  file.SetValue("k", "old");
+  for (const auto& [key, value, message] : cases) {
+    EXPECT_EQ(ConvertError([&] { tKVDLocalisation::CheckStorableValue(key, value); }), message);
+    EXPECT_EQ(ConvertError([&] { file.SetValue(key, value); }), message);
+    tStringList diff;
+    diff.Add(key + "=" + value);
+    if (key != "a=b") { // as an entry text it splits into the storable key "a"
+      EXPECT_EQ(ConvertError([&] { file.Apply(diff); }), message);
+    }
+  }
+  EXPECT_EQ(Dump(file), (std::vector<std::string>{"k=old"}));
+
+  EXPECT_EQ(ConvertError([] { tKVDLocalisation::CheckStorableItem("_l", 2, "a // b"); }),
+            "sub-list \"_l\": item 3 holds \"//\"");
+  EXPECT_EQ(ConvertError([] { tKVDLocalisation::CheckStorableItem("_l", 0, "\""); }),
+            "sub-list \"_l\": item 1 holds a double quote");
+}
+
+TEST(KVDLoc, ASaveThatWouldChangeTheTextLeavesTheOldFileWhole) {
+  tFileFrom source(SubListFile("a,b"));
+  std::filesystem::path path = source.Dir.Path() / "s.txt";
+  const std::string before = ReadFile(path);
+  tStringList* items = source.File.SubListAt(0);
+  ASSERT_NE(items, nullptr);
+  items->SetItem(1, "b \"quoted\"");
+  EXPECT_EQ(ConvertError([&] { source.File.SaveToFile(path); }),
+            path.string() + ": sub-list \"_lst\": item 2 holds a double quote");
+  EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST(KVDLoc, BadInputStopsTheLoadAndKeepsWhatWasRead) {
+  struct tCase {
+    std::string Content;
+    std::string Error; // after the file's path
+    std::vector<std::string> Kept;
+  };
+  const std::vector<tCase> cases = {
+      {"[\"a\"]\r\n{\"x\"}\r\nbad\r\n", "EConvertError :3: unknown line start", {"a=x"}},
+      {"[\"a\"] {\"x\"}\r\nSetShowTransON\r\n",
+       "EConvertError :2: unknown directive \"SetShowTransON\"",
+       {"a=x"}},
+      {"[\"a\"] {\"x\"}\r\n[\"b\"]\r\n{\"never\r\nends\r\n",
+       "EConvertError :4: the file ends inside the value of \"b\" begun on line 3",
+       {"a=x"}},
+      {"@{\"p\"}\r\n", "EListError :1: sub-list item outside a sub-list", {}},
+      {"@[\"l\"]\r\n@{\"p\"}\r\n[\"a\"]\r\n@{\"q\"}\r\n",
+       "EListError :4: sub-list item outside a sub-list",
+       {"_l=_ [p]"}},
+      {"[\"a\"] {\"x\"}\r\n[\"a=b\"]\r\n{\"y\"}\r\n",
+       "EConvertError :2: key \"a=b\" holds \"=\"",
+       {"a=x"}},
+      {"@[\"a=b\"]\r\n@{\"p\"}\r\n", "EConvertError :1: sub-list \"a=b\" holds \"=\"", {}},
+      // A name belongs to strings or to one sub-list.
+      {"[\"_l\"]\r\n{\"_\"}\r\n@[\"l\"]\r\n",
+       "EConvertError :3: sub-list \"_l\" has the name of a string",
+       {"_l=_"}},
+      {"[\"_l\"] {\"x\"}\r\n@[\"l\"]\r\n",
+       "EConvertError :2: sub-list \"_l\" has the name of a string",
+       {"_l=x"}},
+      {"@[\"l\"]\r\n[\"_l\"]\r\n{\"x\"}\r\n",
+       "EConvertError :3: string \"_l\" has the name of a sub-list",
+       {"_l=_ []"}},
+      {"@[\"l\"]\r\n[\"_l\"] {\"x\"}\r\n",
+       "EConvertError :2: string \"_l\" has the name of a sub-list",
+       {"_l=_ []"}},
+  };
+  TempDir dir;
+  std::filesystem::path path = dir.Path() / "s.txt";
+  for (const tCase& c : cases) {
+    WriteFile(path, c.Content);
+    tKVDLocalisation file;
+    std::string error = LoadError(file, path);
+    size_t at = error.find(path.string() + ": line ");
+    if (at != std::string::npos) error.replace(at, path.string().size() + 7, ":");
+    EXPECT_EQ(error, c.Error) << c.Content;
+    EXPECT_EQ(Dump(file), c.Kept) << c.Content;
+  }
+}
+
+TEST(KVDLoc, AFileThatCannotBeReadLeavesItEmpty) {
+  tKVDLocalisation file;
+  file.LoadFromFile(Fixtures / "loose.txt");
+  EXPECT_THROW(file.LoadFromFile(Fixtures / "missing.txt"), EInOutError);
+  EXPECT_EQ(file.Count(), 0);
+}
+
+TEST(KVDLoc, SubListDifferenceMarksEqualItems) {
+  const std::string base = "a,b,c,d,e";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a,b,X,d,e", N + "," + N + ",X," + N + "," + N},
+      {"a,b,c,d,e,f", N + "," + N + "," + N + "," + N + "," + N + ",f"},
+      {"X,b,c,d,e", "X," + N + "," + N + "," + N + "," + N},
+      {"a,b,c,d", ""},
+      {"a,b,c,d,e", ""},
+  };
+  tFileFrom baseFile(SubListFile(base));
+  for (const auto& [items, expected] : cases) {
+    tFileFrom current(SubListFile(items));
+    tKVDDifference diff;
+    current.File.Difference(baseFile.File, diff);
+    std::vector<std::string> want;
+    if (!expected.empty()) want.push_back("_lst=_ [" + expected + "]");
+    EXPECT_EQ(Dump(diff.Entries()), want) << items;
+  }
+}
+
+TEST(KVDLoc, DifferenceHoldsNewAndChangedStringsAndNewSubLists) {
+  tFileFrom base("[\"same\"] {\"1\"}\r\n[\"changed\"] {\"old\"}\r\n[\"gone\"] {\"x\"}\r\n"
+                 "[\"twice\"]\r\n{\"a\"}\r\n[\"twice\"]\r\n{\"b\"}\r\n");
+  tFileFrom current("[\"same\"] {\"1\"}\r\n[\"changed\"] {\"new\"}\r\n[\"added\"] {\"y\"}\r\n"
+                    "[\"twice\"]\r\n{\"a\"}\r\n[\"twice\"]\r\n{\"b\"}\r\n"
+                    "@[\"fresh\"]\r\n@{\"" +
+                    N + "\"}\r\n@{\"q\"}\r\n@[\"none\"]\r\n");
+  tKVDDifference diff;
+  diff.Add("stale=1");
+  current.File.Difference(base.File, diff);
+  EXPECT_EQ(Dump(diff.Entries()), (std::vector<std::string>{"_fresh=_ [" + N + ",q]", "_none=_ []",
+                                                            "added=y", "changed=new"}));
+
+  tKVDLocalisation loose, copy;
+  loose.LoadFromFile(Fixtures / "loose.txt");
+  copy.LoadFromFile(Fixtures / "loose.txt");
+  loose.Difference(copy, diff);
+  EXPECT_EQ(diff.Entries().Count(), 0);
+}
+
+TEST(KVDLoc, AChangedItemThatIsTheUnchangedMarkerIsRefused) {
+  tFileFrom base(SubListFile("a,b"));
+  tFileFrom current(SubListFile("a," + N));
+  tKVDDifference diff;
+  EXPECT_EQ(ConvertError([&] { current.File.Difference(base.File, diff); }),
+            "sub-list \"_lst\": item 2 is the text \"" + N + "\", which a difference cannot carry");
+}
+
+TEST(KVDLoc, ApplyMergesSubListsByPosition) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"a,b,c", N + ",X", "a,X,c"},
+      {"a,b", N + "," + N + "," + N + ",Y", "a,b,Y"},
+      {"a,b,c", "X,Y,Z,W", "X,Y,Z,W"},
+      {"a,b,c", N + "," + N, "a,b,c"},
+  };
+  for (const auto& [items, applied, expected] : cases) {
+    tFileFrom target(SubListFile(items));
+    tKVDDifference diff;
+    diff.AddSubList("_lst=_").SplitCommaText(applied);
+    target.File.Apply(diff.Entries());
+    EXPECT_EQ(Dump(target.File), (std::vector<std::string>{"_lst=_ [" + expected + "]", "plain=p"}))
+        << items << " + " << applied;
+  }
+}
+
+TEST(KVDLoc, ApplyAddsAndReplacesEntries) {
+  tFileFrom target("[\"k\"] {\"old\"}\r\n[\"twice\"]\r\n{\"a\"}\r\n[\"twice\"]\r\n{\"b\"}\r\n");
+  tKVDDifference diff;
+  diff.Add("k=new=er");
+  diff.Add("twice=b");
+  diff.Add("fresh=1");
+  diff.AddSubList("_lst=_").SplitCommaText(N + ",x");
+  target.File.Apply(diff.Entries());
+  EXPECT_EQ(Dump(target.File), (std::vector<std::string>{"_lst=_ [" + N + ",x]", "fresh=1",
+                                                         "k=new=er", "twice=a", "twice=b"}));
+}
+
+TEST(KVDLoc, ApplyingADifferenceToItsBaseGivesTheEditedFile) {
+  tKVDLocalisation base, edited;
+  base.LoadFromFile(Fixtures / "loose.txt");
+  edited.LoadFromFile(Fixtures / "loose.txt");
+  edited.SetValue("title", W("Новое имя"));
+  edited.SetValue("added", "x // y");
+  edited.SubListAt(1)->SetItem(1, W("Запад"));
+  edited.SubListAt(1)->Add(W("Восток"));
+  edited.SubListAt(0)->Add("first");
+  tKVDDifference diff;
+  edited.Difference(base, diff);
+  base.Apply(diff.Entries());
+  EXPECT_EQ(Dump(base), Dump(edited));
+}
+
+TEST(KVDLoc, ANameHeldByAStringAndBySubListIsNeverMixedUp) {
+  tFileFrom withList("@[\"x\"]\r\n@{\"a\"}\r\n");
+  tFileFrom withString("[\"_x\"] {\"_\"}\r\n"); // the very text of the sub-list's entry
+  tKVDDifference diff;
+  withList.File.Difference(withString.File, diff);
+  EXPECT_EQ(Dump(diff.Entries()), (std::vector<std::string>{"_x=_ [a]"}));
+  EXPECT_EQ(ConvertError([&] { withString.File.Apply(diff.Entries()); }),
+            "sub-list \"_x\" has the name of a string");
+
+  withString.File.Difference(withList.File, diff);
+  EXPECT_EQ(Dump(diff.Entries()), (std::vector<std::string>{"_x=_"}));
+  EXPECT_EQ(ConvertError([&] { withList.File.Apply(diff.Entries()); }),
+            "string \"_x\" has the name of a sub-list");
+  EXPECT_EQ(ConvertError([&] { withList.File.SetValue("_x", "_"); }),
+            "string \"_x\" has the name of a sub-list");
+  EXPECT_EQ(Dump(withList.File), (std::vector<std::string>{"_x=_ [a]"}));
+  EXPECT_EQ(Dump(withString.File), (std::vector<std::string>{"_x=_"}));
+
+  tKVDDifference unnamed;
+  unnamed.AddSubList("lst=_");
+  EXPECT_EQ(ConvertError([&] { withString.File.Apply(unnamed.Entries()); }),
+            "sub-list \"lst\": the name does not begin with \"_\"");
+}
+
+TEST(KVDLoc, SetValueReplacesTheStringOfAKey) {
+  tFileFrom source("[\"k\"] {\"1\"}\r\n[\"twice\"]\r\n{\"a\"}\r\n[\"twice\"]\r\n{\"b\"}\r\n");
+  source.File.SetValue("k", "2");
+  source.File.SetValue("new", "3");
+  source.File.SetValue("twice", "b"); // already there: the other string of the key stays
+  EXPECT_EQ(Dump(source.File), (std::vector<std::string>{"k=2", "new=3", "twice=a", "twice=b"}));
+}
+
+TEST(KVDLoc, FilterPassesStringsByKeyAndWholeText) {
+  tFileFrom source("[\"zAbz\"] {\"..xY..\"}\r\n[\"abxy\"] {\"\"}\r\n[\"ab\"] {\"z\"}\r\n"
+                   "[\"q\"] {\"abxy\"}\r\n@[\"abxy\"]\r\n");
+  tStringList out;
+  out.Add("kept");
+  source.File.Filter(out, "ab", "xy");
+  EXPECT_EQ(Dump(out), (std::vector<std::string>{"kept", "abxy=", "zAbz=..xY.."}));
+  out.Clear();
+  source.File.Filter(out, "", "");
+  EXPECT_EQ(out.Count(), 4);
+}
