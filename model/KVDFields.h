@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorkant {
 
@@ -49,6 +50,70 @@ protected:
   void ParseValue(std::string_view text) override;
   std::string FormatValue() const override;
   std::string ValueDifference(const tKVDField& base) const override;
+};
+
+// ---- number lists --------------------------------------------------------------------------
+
+// Count elements, one per level in a level table. Differences and patches are positional:
+// "№,6" changes element 1 only. Element indices outside 0..Count-1 raise EListError.
+class tKVDIntList : public tKVDField {
+  VORKANT_FIELD_CLASS
+
+public:
+  // A negative count is taken as 0; kept elements keep their values, new ones are 0.
+  void SetCount(std::int32_t n) override;
+  // A piece that does not convert raises EConvertError (not wrapped) and changes nothing.
+  void ApplyText(std::string_view text) override;
+
+  virtual std::int32_t GetItem(int i) const;
+  virtual void SetItem(int i, std::int32_t n);
+
+protected:
+  void ParseValue(std::string_view text) override;
+  std::string FormatValue() const override;
+  // Elements pair by position over the shorter of the two lists.
+  std::string ValueDifference(const tKVDField& base) const override;
+
+  std::vector<std::int32_t> mItems; // always Count elements
+};
+
+// Keeps its elements as reals; GetItem rounds halves to even.
+class tKVDFloatList : public tKVDIntList {
+  VORKANT_FIELD_CLASS
+
+public:
+  void SetCount(std::int32_t n) override;
+  void ApplyText(std::string_view text) override;
+  std::int32_t GetItem(int i) const override;
+  void SetItem(int i, std::int32_t n) override;
+
+  double GetRealItem(int i) const;
+  void SetRealItem(int i, double x);
+
+protected:
+  void ParseValue(std::string_view text) override;
+  std::string FormatValue() const override;
+  std::string ValueDifference(const tKVDField& base) const override;
+
+  std::vector<double> mRealItems; // always Count elements; mItems stays empty
+};
+
+// Five integers and a ship name; an empty name means an empty cell. Differences and patches
+// cover the numbers only.
+class tKVDShipInfo : public tKVDIntList {
+  VORKANT_FIELD_CLASS
+
+public:
+  tKVDShipInfo();
+
+  const std::string& ShipName() const { return mShipName; }
+
+protected:
+  void ParseValue(std::string_view text) override;
+  std::string FormatValue() const override;
+
+private:
+  std::string mShipName;
 };
 
 } // namespace vorkant

@@ -160,6 +160,16 @@ inline void ExpectRejectedTexts(std::initializer_list<RejectCase> cases) {
   }
 }
 
+// Refused patches of the list family raise the plain conversion error.
+inline void ExpectRejectedListPatches(std::initializer_list<RejectCase> cases) {
+  for (const RejectCase& c : cases) {
+    SCOPED_TRACE(c.bad);
+    auto field = Parsed(c.type, c.list, c.count, c.good);
+    EXPECT_THROW(field->ApplyText(W(c.bad)), EConvertError);
+    ExpectUnchanged(*field, c);
+  }
+}
+
 // Real values read as integers: halves go to the even neighbour.
 struct RoundingCase {
   double real;
