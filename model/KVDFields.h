@@ -116,4 +116,73 @@ private:
   std::string mShipName;
 };
 
+// ---- named parameters and the matrix -------------------------------------------------------
+
+// Element i is the parameter named by value-list entry i. A Count that differs from the list
+// (a level table resizes every field) is safe: only parameters that have both an entry and an
+// element are read or written.
+class tKVDIntParams : public tKVDIntList {
+  VORKANT_FIELD_CLASS
+
+public:
+  void SetValueList(const tStringList* list) override;
+
+protected:
+  void ParseValue(std::string_view text) override;
+  std::string FormatValue() const override;
+};
+
+class tKVDFloatParams : public tKVDFloatList {
+  VORKANT_FIELD_CLASS
+
+public:
+  void SetValueList(const tStringList* list) override;
+
+protected:
+  void ParseValue(std::string_view text) override;
+  std::string FormatValue() const override;
+};
+
+// A parameter whose value-list entry carries a name list holds an index into it and is written
+// as that entry's name. IsEmpty tells an empty cell, which is written empty again while all its
+// values are 0.
+class tKVDUnitParams : public tKVDIntParams {
+  VORKANT_FIELD_CLASS
+
+public:
+  bool IsEmpty() const { return mIsEmpty; }
+
+protected:
+  void ParseValue(std::string_view text) override;
+  std::string FormatValue() const override;
+
+private:
+  bool mIsEmpty = true;
+};
+
+// Count rows of reals with one column per value-list entry. Cell indices outside the rectangle
+// raise EListError.
+class tKVDFloatMatrix : public tKVDField {
+  VORKANT_FIELD_CLASS
+
+public:
+  void SetCount(std::int32_t n) override;
+  void SetValueList(const tStringList* list) override;
+
+  int RowCount() const { return static_cast<int>(mCells.size()); }
+  int ColumnCount() const { return mColumnCount; }
+  double Cell(int row, int column) const;
+  void SetCell(int row, int column, double x);
+
+protected:
+  void ParseValue(std::string_view text) override;
+  std::string FormatValue() const override;
+
+private:
+  std::vector<std::vector<double>> mCells;
+  int mColumnCount = 0;
+
+  void Resize();
+};
+
 } // namespace vorkant

@@ -19,6 +19,11 @@ inline void CheckIndex(int i, std::size_t size) {
   if (i < 0 || static_cast<std::size_t>(i) >= size) IndexError(i);
 }
 
+// A field may have no value list; it then has no entries.
+inline int EntryCount(const tStringList* list) {
+  return list ? list->Count() : 0;
+}
+
 // The entry whose name part is name, -1 when there is none.
 inline int IndexOfEntry(const tStringList* list, std::string_view name) {
   return list ? list->IndexOfName(name) : -1;
