@@ -6,6 +6,7 @@
 
 #include "KVDTables.h"
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -183,6 +184,53 @@ private:
   int mColumnCount = 0;
 
   void Resize();
+};
+
+// ---- sets ----------------------------------------------------------------------------------
+
+// Member k stands for value-list entry k; entries from 256 on cannot be members.
+using tKVDEnumItems = std::bitset<256>;
+
+class tKVDEnumSet : public tKVDField {
+  VORKANT_FIELD_CLASS
+
+public:
+  tKVDEnumSet();
+
+  const tKVDEnumItems& Members() const { return mMembers; }
+  // False for any index outside 0..255.
+  bool HasMember(int index) const;
+  void SetMembers(const tKVDEnumItems& members);
+
+protected:
+  void ParseValue(std::string_view text) override;
+  std::string FormatValue() const override;
+  // "№" for equal members, else the whole set text.
+  std::string ValueDifference(const tKVDField& base) const override;
+
+private:
+  tKVDEnumItems mMembers;
+};
+
+// Groups of entries, written in nested braces; group 0 is Members, the one the editors see.
+class tKVDBuildSet : public tKVDEnumSet {
+  VORKANT_FIELD_CLASS
+
+public:
+  int GroupCount() const { return 1 + static_cast<int>(mGroups.size()); }
+  // Group indices outside 0..GroupCount()-1 raise EListError.
+  const tKVDEnumItems& GetGroup(int i) const;
+  // Replaces group i; i == GroupCount() appends a group.
+  void SetGroup(int i, const tKVDEnumItems& members);
+
+protected:
+  void ParseValue(std::string_view text) override;
+  std::string FormatValue() const override;
+  // Compares every group, not only group 0, so that a patch carries a change of any group.
+  std::string ValueDifference(const tKVDField& base) const override;
+
+private:
+  std::vector<tKVDEnumItems> mGroups; // groups 1 and up
 };
 
 } // namespace vorkant
