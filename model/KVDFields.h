@@ -233,4 +233,10 @@ private:
   std::vector<tKVDEnumItems> mGroups; // groups 1 and up
 };
 
+// ---- registry ------------------------------------------------------------------------------
+
+// The field classes of the type positions 0..18 of the structure description; nullptr beyond.
+inline constexpr int RegistryFieldClassCount = 19;
+const tKVDFieldClass* RegistryFieldClass(int position);
+
 } // namespace vorkant
