@@ -1,0 +1,118 @@
+#include "FieldChecks.h"
+
+using namespace fieldchecks;
+
+namespace {
+
+const tKVDFieldClass* const IntParams = &tKVDIntParams::ClassInfo;
+const tKVDFieldClass* const FloatParams = &tKVDFloatParams::ClassInfo;
+const tKVDFieldClass* const UnitParams = &tKVDUnitParams::ClassInfo;
+const tKVDFieldClass* const Matrix = &tKVDFloatMatrix::ClassInfo;
+const tStringList* const stats = &Lists().stats;
+const tStringList* const units = &Lists().unitStats; // "missile" names a projectile
+const tStringList* const resources = &Lists().resources;
+
+} // namespace
+
+TEST(KVDParamFields, CellsKeepTheirTextUntilChangedThenAreWrittenInTheirFormat) {
+  ExpectFormats({
+      {IntParams, stats, NoCount, "\"defence(4), attack(2)\"",
+       "\"attack(2), defence(4), speed(0), range(0), morale(0)\""},
+      {IntParams, stats, NoCount, "\"attack(1),attack(3)\"",
+       "\"attack(3), defence(0), speed(0), range(0), morale(0)\""},
+      {IntParams, stats, NoCount, "", "\"attack(0), defence(0), speed(0), range(0), morale(0)\""},
+      {FloatParams, stats, NoCount, "{speed(1.5), attack(1e9)}",
+       "\"attack(1E9), defence(0), speed(1.5), range(0), morale(0)\""},
+      {UnitParams, units, NoCount, "\"hp( 10 ), missile( bolt )\"",
+       "\"hp( 10 ), ammo( 0 ), missile( bolt ), range( 0 ), morale( 0 )\""},
+      {UnitParams, units, NoCount, "\"missile(7)\"",
+       "\"hp( 0 ), ammo( 0 ), missile( 7 ), range( 0 ), morale( 0 )\""},
+      {UnitParams, units, NoCount, "", ""},
+      {Matrix, resources, 2, "\"gold(1), wood(2),\n gold(0.125), wood(250), \"",
+       "\"gold(1), wood(2), gold(0.13), wood(2.5E2), \""},
+      {Matrix, resources, 1, "\"gold(1),wood(2)\"", "\"gold(1), wood(2), \""},
+      {Matrix, resources, 0, "\"anything", "\"\""},
+  });
+  EXPECT_EQ(Make(IntParams, stats, NoCount)->Count(), 5) << "one element per parameter";
+  EXPECT_EQ(Make(UnitParams, units, NoCount)->GetText(), "");
+  EXPECT_EQ(Make(Matrix, resources, 1)->GetText(), "\"gold(0), wood(0), \"");
+}
+
+TEST(KVDParamFields, DifferencesArePositionalListsOrWholeMatrices) {
+  ExpectDifferences({
+      {IntParams, stats, NoCount, "\"attack(1), defence(4), speed(3)\"",
+       "\"attack(1), defence(6), speed(3)\"", "№,6"},
+      {FloatParams, stats, NoCount, "\"attack(1)\"", "\"attack(0.5)\"", "0.5"},
+      {UnitParams, units, NoCount, "\"missile( bolt )\"", "\"missile( stone )\"", "№,№,2"},
+      {Matrix, resources, 1, "\"gold(1), wood(2), \"", "\"gold(1), wood(2.0), \"",
+       "\"gold(1), wood(2.0), \""},
+  });
+}
+
+TEST(KVDParamFields, PatchesChangeTheReportedParametersOnly) {
+  ExpectPatches({
+      {IntParams, stats, NoCount, "\"attack(1), defence(4)\"", "№,6",
+       "\"attack(1), defence(6), speed(0), range(0), morale(0)\""},
+      {FloatParams, stats, NoCount, "\"attack(1)\"", "2.5",
+       "\"attack(2.5), defence(0), speed(0), range(0), morale(0)\""},
+      // An empty cell stays empty under the values it reads as, and is written with others.
+      {UnitParams, units, NoCount, "", "0", ""},
+      {UnitParams, units, NoCount, "", "№,№,1",
+       "\"hp( 0 ), ammo( 0 ), missile( bolt ), range( 0 ), morale( 0 )\""},
+      {Matrix, resources, 1, "\"gold(1), wood(2), \"", "\"gold(3),wood(4)\"",
+       "\"gold(3),wood(4)\""},
+  });
+  auto empty = Parsed(UnitParams, units, NoCount, "");
+  As<tKVDUnitParams>(*empty).SetItem(0, 0);
+  EXPECT_EQ(empty->GetText(), "") << "an editor storing the values it shows keeps it empty";
+  EXPECT_TRUE(As<tKVDUnitParams>(*empty).IsEmpty());
+}
+
+TEST(KVDParamFields, RejectedTextsLeaveTheFieldAsItWas) {
+  ExpectRejectedTexts({
+      {IntParams, stats, NoCount, "\"attack(1)\"", "\"defence(2), attack 1\""},
+      {IntParams, stats, NoCount, "\"attack(1)\"", "\"nobody(1)\""},
+      {IntParams, stats, NoCount, "\"attack(1)\"", "\"defence(1.5)\""},
+      {IntParams, stats, NoCount, "\"attack(1)\"", "\"defence(2147483648)\""},
+      {IntParams, stats, NoCount, "\"attack(1)\"", "{defence(2)}"},
+      {FloatParams, stats, NoCount, "\"attack(1)\"", "\"defence(2), attack(x)\""},
+      {UnitParams, units, NoCount, "\"hp( 1 )\"", "\"ammo( 2 ), missile( 5 )\""},
+      {UnitParams, units, NoCount, "\"hp( 1 )\"", "\"missile( catapult )\""},
+      {UnitParams, units, NoCount, "", "\"hp( x )\""},
+      {Matrix, resources, 2, "\"gold(1), wood(2), gold(3), wood(4), \"",
+       "gold(5), wood(6), gold(7), wood(8)"},
+      {Matrix, resources, 2, "\"gold(1), wood(2), gold(3), wood(4), \"", ""},
+      {Matrix, resources, 2, "\"gold(1), wood(2), gold(3), wood(4), \"",
+       "\"gold(5), wood(6), gold(7), \""},
+      {Matrix, resources, 2, "\"gold(1), wood(2), gold(3), wood(4), \"",
+       "\"gold(5), Wood(6), gold(7), wood(8)\""},
+      {Matrix, resources, 2, "\"gold(1), wood(2), gold(3), wood(4), \"",
+       "\"gold(5), wood(6), gold(7), wood(x)\""},
+  });
+  ExpectRejectedListPatches({{IntParams, stats, NoCount, "\"attack(1)\"", "x"}});
+}
+
+TEST(KVDParamFields, CountsThatDifferFromTheValueListAreSafe) {
+  // A level table sizes every field, parameters too: only parameters that have both an entry
+  // and an element are read and written.
+  auto longer = Parsed(IntParams, stats, NoCount, "\"morale(5)\"");
+  longer->SetCount(7);
+  EXPECT_EQ(Written(*longer), "\"attack(0), defence(0), speed(0), range(0), morale(5)\"");
+  auto shorter = Make(IntParams, stats, 2);
+  EXPECT_THROW(shorter->SetText("\"morale(5)\""), EKVDTableError);
+  shorter->SetText("\"defence(5)\"");
+  EXPECT_EQ(Written(*shorter), "\"attack(0), defence(5)\"");
+
+  auto unit = Parsed(UnitParams, units, NoCount, "\"missile( bolt )\"");
+  As<tKVDUnitParams>(*unit).SetItem(2, 4);
+  EXPECT_THROW(unit->GetText(), EListError) << "missile has no fifth name";
+
+  auto matrix = Make(Matrix, resources, 2);
+  auto& cells = As<tKVDFloatMatrix>(*matrix);
+  EXPECT_EQ(cells.ColumnCount(), 2);
+  EXPECT_THROW(cells.Cell(2, 0), EListError);
+  EXPECT_THROW(cells.SetCell(0, 2, 1), EListError);
+  cells.SetCell(1, 1, 0.5);
+  EXPECT_EQ(cells.Cell(1, 1), 0.5);
+  EXPECT_EQ(matrix->GetText(), "\"gold(0), wood(0), gold(0), wood(0.5), \"");
+}
