@@ -75,14 +75,27 @@ std::string Win1251ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string EncodeWin1251(std::u16string_view text) {
-  // The round-trip mappings are exactly the decode table read backwards.
-  static const std::unordered_map<char16_t, char> encodeTable = [] {
+namespace {
+
+// The round-trip mappings are exactly the decode table read backwards.
+const std::unordered_map<char16_t, char>& EncodeTable() {
+  static const std::unordered_map<char16_t, char> table = [] {
     std::unordered_map<char16_t, char> t;
     for (int b = 0; b < 256; ++b)
       if (DecodeTable()[b] != u'\uFFFD') t.emplace(DecodeTable()[b], static_cast<char>(b));
     return t;
   }();
+  return table;
+}
+
+bool EncodableWin1251(char16_t c) {
+  return EncodeTable().count(c) > 0;
+}
+
+} // namespace
+
+std::string EncodeWin1251(std::u16string_view text) {
+  const auto& encodeTable = EncodeTable();
   std::string out(text.size(), '\0');
   for (size_t i = 0; i < text.size(); ++i) {
     auto found = encodeTable.find(text[i]);
@@ -102,6 +115,20 @@ std::string Utf8ToWin1251(std::string_view utf8) {
                 utf8.data(), static_cast<int32_t>(utf8.size()), &status);
   if (U_FAILURE(status)) throw EConvertError("the text is not valid UTF-8");
   wide.resize(static_cast<size_t>(length));
+  return EncodeWin1251(wide);
+}
+
+std::string PathText(const std::filesystem::path& path) {
+  std::string utf8 = path.string();
+  std::u16string wide(utf8.size(), u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
+                       &length, utf8.data(), static_cast<int32_t>(utf8.size()), u'?', nullptr,
+                       &status);
+  wide.resize(U_FAILURE(status) ? 0 : static_cast<size_t>(length));
+  for (char16_t& c : wide)
+    if (!EncodableWin1251(c)) c = u'?';
   return EncodeWin1251(wide);
 }
 

@@ -2,6 +2,7 @@
 // The one codec between the game's Windows-1251 bytes and Unicode. Game text stays in
 // Windows-1251 inside the model; it is converted only where it meets a person or a terminal.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,8 @@ std::string Win1251ToUtf8(std::string_view bytes);
 // it; nothing is ever replaced by "?" or 0x1A.
 std::string EncodeWin1251(std::u16string_view text);
 std::string Utf8ToWin1251(std::string_view utf8);
+
+// A path as Windows-1251 text for messages; characters the code page lacks become "?".
+std::string PathText(const std::filesystem::path& path);
 
 } // namespace vorkant

@@ -1,8 +1,10 @@
 #pragma once
 // The failures the model raises. Every one is a std::exception; callers at the edge
-// (the editor's actions, the command line) turn them into messages for the user.
+// (the editor's actions, the command line) turn them into messages for the user. Messages are
+// Windows-1251 text like all game text, paths included (see PathText).
 
 #include <exception>
+#include <filesystem>
 #include <string>
 
 namespace vorkant {
@@ -48,13 +50,13 @@ private:
 // A file or folder that cannot be opened, read, written or created.
 class EInOutError : public std::exception {
 public:
-  EInOutError(std::string path, std::string reason);
-  const std::string& Path() const { return FilePath; }
+  EInOutError(std::filesystem::path path, std::string reason);
+  const std::filesystem::path& Path() const { return FilePath; }
   const std::string& Reason() const { return SystemReason; }
   const char* what() const noexcept override { return Message.c_str(); }
 
 private:
-  std::string FilePath;
+  std::filesystem::path FilePath;
   std::string SystemReason;
   std::string Message;
 };

@@ -1,5 +1,6 @@
 #include "IniProfile.h"
 
+#include "Codec.h"
 #include "Collation.h"
 #include "Errors.h"
 #include "StringList.h"
@@ -54,6 +55,7 @@ tIniProfile::tIniProfile(std::filesystem::path path) : FilePath(std::move(path))
   } catch (const EInOutError&) {
     return;
   }
+  LastLineOpen = !content.empty() && content.back() != '\n';
   tTextReader reader = tTextReader::FromContent(std::move(content));
   while (!reader.AtEnd()) {
     std::string_view line = reader.ReadLine();
@@ -68,6 +70,9 @@ tIniProfile::tIniProfile(std::filesystem::path path) : FilePath(std::move(path))
   }
   for (Section& s : Sections) IndexKeys(s);
 }
+
+tIniProfile::tIniProfile(std::filesystem::path path, tStartEmpty)
+    : FilePath(std::move(path)), Dirty(true) {}
 
 tIniProfile::~tIniProfile() {
   try {
@@ -122,42 +127,56 @@ std::vector<std::string> tIniProfile::SectionNames() const {
 
 void tIniProfile::CheckWritable() {
   if (WriteChecked) return;
-  // Opening for appending creates a missing file and changes nothing in an existing one.
+  // Probing changes nothing: an existing file is opened for appending, a new one is removed.
+  std::error_code ec;
+  bool existed = std::filesystem::exists(FilePath, ec);
   std::FILE* probe = std::fopen(FilePath.c_str(), "ab");
-  if (!probe) throw EIniError(fmt::format("Unable to write to {}", FilePath.string()));
+  if (!probe) throw EIniError(fmt::format("Unable to write to {}", PathText(FilePath)));
   std::fclose(probe);
+  if (!existed) std::filesystem::remove(FilePath, ec);
   WriteChecked = true;
+}
+
+std::string tIniProfile::KeyLine(std::string_view key, std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos)
+    throw EIniError(fmt::format("Unable to write to {}", PathText(FilePath)));
+  CheckWritable();
+  return fmt::format("{}={}", key, value);
+}
+
+tIniProfile::Section& tIniProfile::SectionForWriting(std::string_view name) {
+  auto [found, added] = SectionIndex.emplace(Fold(name), Sections.size());
+  if (added) Sections.push_back({std::string(name), {}, {}});
+  return Sections[found->second];
+}
+
+void tIniProfile::AddLine(Section& section, std::string_view key, std::string line) {
+  // A new key goes after the section's last non-blank line.
+  size_t at = section.Lines.size();
+  while (at > 0 && TrimBlanks(section.Lines[at - 1]).empty()) --at;
+  section.Lines.insert(section.Lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+  if (at == section.Lines.size() - 1) {
+    section.KeyIndex.emplace(Fold(key), at);
+  } else {
+    IndexKeys(section);
+  }
+  Dirty = true;
 }
 
 void tIniProfile::WriteValue(std::string_view section, std::string_view key,
                              std::string_view value) {
-  if (value.find_first_of("\r\n") != std::string_view::npos)
-    throw EIniError(fmt::format("Unable to write to {}", FilePath.string()));
-  CheckWritable();
-  std::string line = fmt::format("{}={}", key, value);
-  auto foundSection = SectionIndex.find(Fold(section));
-  if (foundSection == SectionIndex.end()) {
-    Sections.push_back({std::string(section), {line}, {}});
-    SectionIndex.emplace(Fold(section), Sections.size() - 1);
-    Sections.back().KeyIndex.emplace(Fold(key), 0);
-  } else {
-    Section& s = Sections[foundSection->second];
-    auto foundKey = s.KeyIndex.find(Fold(key));
-    if (foundKey != s.KeyIndex.end()) {
-      s.Lines[foundKey->second] = std::move(line);
-    } else {
-      // A new key goes after the section's last non-blank line.
-      size_t at = s.Lines.size();
-      while (at > 0 && TrimBlanks(s.Lines[at - 1]).empty()) --at;
-      s.Lines.insert(s.Lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-      if (at == s.Lines.size() - 1) {
-        s.KeyIndex.emplace(Fold(key), at);
-      } else {
-        IndexKeys(s);
-      }
-    }
-  }
+  std::string line = KeyLine(key, value);
+  Section& s = SectionForWriting(section);
+  auto found = s.KeyIndex.find(Fold(key));
+  if (found == s.KeyIndex.end()) return AddLine(s, key, std::move(line));
+  s.Lines[found->second] = std::move(line);
   Dirty = true;
+}
+
+void tIniProfile::AppendValue(std::string_view section, std::string_view key,
+                              std::string_view value) {
+  std::string line = KeyLine(key, value);
+  AddLine(SectionForWriting(section), key, std::move(line));
 }
 
 void tIniProfile::Flush() {

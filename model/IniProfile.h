@@ -17,12 +17,17 @@ class tIniProfile {
 public:
   // A missing or unreadable file reads as an empty one.
   explicit tIniProfile(std::filesystem::path path);
+  // A profile that replaces the file whole on Flush, whatever it held before.
+  struct tStartEmpty {};
+  tIniProfile(std::filesystem::path path, tStartEmpty);
   tIniProfile(const tIniProfile&) = delete;
   tIniProfile& operator=(const tIniProfile&) = delete;
   // Flushes; a failure at this point can no longer be reported and is dropped.
   ~tIniProfile();
 
   const std::filesystem::path& Path() const { return FilePath; }
+  // True when the file read ends inside a line, as a file cut off while written does.
+  bool EndsInsideLine() const { return LastLineOpen; }
 
   std::string ReadValue(std::string_view section, std::string_view key,
                         std::string_view defaultValue) const;
@@ -34,6 +39,11 @@ public:
   // Raises EIniError "Unable to write to <path>" when the file cannot be written, or when the
   // value holds a line end (it would break the file's layout).
   void WriteValue(std::string_view section, std::string_view key, std::string_view value);
+  // Adds key=value as a new last line of the section even when a key of that name, in any
+  // letter case, is there already; readers of whole sections get both.
+  void AppendValue(std::string_view section, std::string_view key, std::string_view value);
+  // Drops pending changes: nothing is written by Flush or the destructor.
+  void Discard() { Dirty = false; }
   // Writes pending changes atomically; raises EInOutError when that fails, so that a lost change
   // is never reported as saved.
   void Flush();
@@ -50,9 +60,13 @@ private:
   std::vector<Section> Sections;
   std::unordered_map<std::string, size_t> SectionIndex; // folded name -> first such section
   bool Dirty = false;
+  bool LastLineOpen = false;
   bool WriteChecked = false;
 
   const Section* FindSection(std::string_view name) const;
+  Section& SectionForWriting(std::string_view name);
+  std::string KeyLine(std::string_view key, std::string_view value);
+  void AddLine(Section& section, std::string_view key, std::string line);
   void IndexKeys(Section& section);
   void CheckWritable();
 };

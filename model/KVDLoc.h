@@ -46,6 +46,8 @@ public:
   // Writes the whole file anew, atomically. A text the format cannot carry raises EConvertError
   // before anything is written.
   virtual void SaveToFile(const std::filesystem::path& path) const;
+  // The bytes SaveToFile writes; raises the same EConvertError, without the path.
+  std::string FormatFile() const;
   // Adds to out (not cleared) the strings whose key contains keyPattern and whose whole text
   // contains valuePattern, letter case ignored; an empty pattern passes everything.
   virtual void Filter(tStringList& out, std::string_view keyPattern,

@@ -156,6 +156,9 @@ public:
 
 private:
   const tKVDTable* Owner;
+
+  // Applies one cell; a failure learns its column.
+  void ApplyCellOf(int column, std::string_view cell);
   std::vector<std::unique_ptr<tKVDField>> Fields;
 };
 
@@ -168,6 +171,8 @@ public:
   // Replaces all rows by the file's. On failure the rows read so far stay, the failing one too.
   void LoadFromFile(const std::filesystem::path& path);
   void SaveToFile(const std::filesystem::path& path) const;
+  // The bytes SaveToFile writes.
+  std::string FormatFile() const;
   // Fills out with lines name=row difference; false when a base row has no name here.
   bool Difference(const tKVDTable& base, tStringList& out) const;
   // Applies lines name=row difference; false when a name is unknown (the line is skipped).
@@ -192,9 +197,6 @@ private:
   const tStringList* RowNameList;
   tStringList Notices;
   std::string Marker;
-
-  // The row a row-name entry stands for: its position, or its attached row number.
-  tKVDTableRow& RowOfNameEntry(int entry);
 };
 
 } // namespace vorkant

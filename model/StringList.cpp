@@ -73,9 +73,9 @@ int tStringList::AddWithObject(std::string text, tAttached object) {
     Entries.push_back({std::move(text), object, {}});
     return Count() - 1;
   }
-  auto [found, position] = FindSorted(text);
-  if (found) return position;
   std::string key = CollationKey(text, IsCaseSensitive);
+  auto [found, position] = FindKey(key);
+  if (found) return position;
   Entries.insert(static_cast<size_t>(position), {std::move(text), object, std::move(key)});
   return position;
 }
@@ -136,16 +136,20 @@ std::string tStringList::ValueOf(std::string_view name) const {
 
 tStringList::tFound tStringList::FindSorted(std::string_view text) const {
   // Sorted lists compare precomputed collation keys, which order exactly as CompareTexts.
-  std::string key = IsSorted ? CollationKey(text, IsCaseSensitive) : std::string{};
-  auto compare = [&](int mid) {
-    const Entry& e = Entries[static_cast<size_t>(mid)];
-    return IsSorted ? e.Key.compare(key) : CompareTexts(e.Text, text);
-  };
+  if (IsSorted) return FindKey(CollationKey(text, IsCaseSensitive));
+  return BinarySearch([&](const Entry& e) { return CompareTexts(e.Text, text); });
+}
+
+tStringList::tFound tStringList::FindKey(const std::string& key) const {
+  return BinarySearch([&](const Entry& e) { return e.Key.compare(key); });
+}
+
+template <typename Compare> tStringList::tFound tStringList::BinarySearch(Compare compare) const {
   int lo = 0, hi = Count() - 1;
   bool found = false;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
-    int c = compare(mid);
+    int c = compare(Entries[static_cast<size_t>(mid)]);
     if (c < 0) {
       lo = mid + 1;
     } else {

@@ -80,6 +80,8 @@ private:
   const Entry& At(int i) const;
   Entry& At(int i);
   void SortEntries();
+  tFound FindKey(const std::string& key) const;
+  template <typename Compare> tFound BinarySearch(Compare compare) const;
 };
 
 } // namespace vorkant

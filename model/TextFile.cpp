@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "Codec.h"
 #include "Errors.h"
 
 #include <algorithm>
@@ -26,43 +27,64 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
-EInOutError::EInOutError(std::string path, std::string reason)
+EInOutError::EInOutError(std::filesystem::path path, std::string reason)
     : FilePath(std::move(path)), SystemReason(std::move(reason)),
-      Message(fmt::format("{}: {}", FilePath, SystemReason)) {}
+      Message(fmt::format("{}: {}", PathText(FilePath), SystemReason)) {}
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    throw EInOutError(path.string(), SystemReason(EISDIR));
+  if (std::filesystem::is_directory(path, ec)) throw EInOutError(path, SystemReason(EISDIR));
   FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw EInOutError(path.string(), SystemReason(errno));
+  if (!file) throw EInOutError(path, SystemReason(errno));
   std::string content;
   char chunk[65536];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) content.append(chunk, n);
-  if (std::ferror(file.get())) throw EInOutError(path.string(), SystemReason(errno));
+  if (std::ferror(file.get())) throw EInOutError(path, SystemReason(errno));
   return content;
 }
 
-void SaveFileAtomically(const std::filesystem::path& path, std::string_view content) {
+tFileBatch::~tFileBatch() {
+  for (const Staged& f : Files) {
+    std::error_code ignored;
+    std::filesystem::remove(f.Temporary, ignored);
+  }
+}
+
+void tFileBatch::Stage(const std::filesystem::path& target, std::string_view content) {
+  // A folder in the target's place would only make Commit fail half-way.
+  std::error_code ec;
+  if (std::filesystem::is_directory(target, ec)) throw EInOutError(target, SystemReason(EISDIR));
   static std::atomic<unsigned> counter{0};
-  std::filesystem::path temp = path;
+  std::filesystem::path temp = target;
   temp += fmt::format(".{}-{}.tmp", ::getpid(), counter++);
   auto fail = [&](int error) {
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
-    throw EInOutError(path.string(), SystemReason(error));
+    throw EInOutError(target, SystemReason(error));
   };
-  {
-    FilePtr file(std::fopen(temp.c_str(), "wb"));
-    if (!file) fail(errno);
-    if (std::fwrite(content.data(), 1, content.size(), file.get()) != content.size()) fail(errno);
-    if (std::fflush(file.get()) != 0 || ::fsync(fileno(file.get())) != 0) fail(errno);
-    if (std::fclose(file.release()) != 0) fail(errno);
+  FilePtr file(std::fopen(temp.c_str(), "wb"));
+  if (!file) fail(errno);
+  if (std::fwrite(content.data(), 1, content.size(), file.get()) != content.size()) fail(errno);
+  if (std::fflush(file.get()) != 0 || ::fsync(fileno(file.get())) != 0) fail(errno);
+  if (std::fclose(file.release()) != 0) fail(errno);
+  Files.push_back({target, temp});
+}
+
+void tFileBatch::Commit() {
+  while (!Files.empty()) {
+    const Staged& f = Files.front();
+    std::error_code ec;
+    std::filesystem::rename(f.Temporary, f.Target, ec);
+    if (ec) throw EInOutError(f.Target, SystemReason(ec.value()));
+    Files.erase(Files.begin());
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) fail(ec.value());
+}
+
+void SaveFileAtomically(const std::filesystem::path& path, std::string_view content) {
+  tFileBatch batch;
+  batch.Stage(path, content);
+  batch.Commit();
 }
 
 tTextReader::tTextReader(const std::filesystem::path& path) : Content(ReadFileBytes(path)) {

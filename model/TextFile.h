@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorkant {
 
@@ -41,8 +42,27 @@ private:
 // Reads a file whole; raises EInOutError with the path and the system's reason.
 std::string ReadFileBytes(const std::filesystem::path& path);
 
-// Writes a temporary file beside the target, flushes it and renames it over the target, so a
-// failed save leaves the previous file whole. Raises EInOutError.
+// Files replaced as a group: each is first written and flushed beside its target under a
+// temporary name; Commit renames them all over their targets. A failure before Commit changes no
+// target, and temporaries not committed are removed. Raises EInOutError naming the target.
+class tFileBatch {
+public:
+  tFileBatch() = default;
+  tFileBatch(const tFileBatch&) = delete;
+  tFileBatch& operator=(const tFileBatch&) = delete;
+  ~tFileBatch();
+
+  void Stage(const std::filesystem::path& target, std::string_view content);
+  void Commit();
+
+private:
+  struct Staged {
+    std::filesystem::path Target, Temporary;
+  };
+  std::vector<Staged> Files;
+};
+
+// A batch of one: a failed save leaves the previous file whole.
 void SaveFileAtomically(const std::filesystem::path& path, std::string_view content);
 
 } // namespace vorkant

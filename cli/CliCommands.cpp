@@ -1,0 +1,161 @@
+#include "CliCommands.h"
+
+#include "Codec.h"
+#include "KVDFields.h"
+#include "KVDStruc.h"
+#include "UnitRatings.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <memory>
+#include <optional>
+
+namespace vorkant {
+namespace {
+
+struct Settings {
+  std::string StructureFile;
+  std::string StartPosition;
+};
+
+constexpr int ExitRejected = 1;
+constexpr int ExitUsage = 2;
+constexpr int FirstShipClass = 3; // classes below it are troops
+constexpr int ColumnClass = 1;
+
+std::filesystem::path DefaultStructureFile() {
+  std::error_code ec;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return (ec ? std::filesystem::current_path() : program.parent_path()) / "kvdstruc.ini";
+}
+
+// Game text and messages are Windows-1251 with CR LF; the terminal gets UTF-8 lines.
+std::string TerminalText(std::string_view win1251) {
+  std::string text = Win1251ToUtf8(win1251);
+  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+// Loads a data folder as the editor does: the structure, the campaign's start positions, then
+// the folder itself. The data set is kept even when the load fails, for the failure's message.
+class DataSetLoader {
+public:
+  explicit DataSetLoader(const Settings& settings) : Options(settings) {}
+
+  tKVDStructureData& Load(const std::filesystem::path& folder) {
+    Data = std::make_unique<tKVDStructureData>(Options.StructureFile.empty()
+                                                   ? DefaultStructureFile()
+                                                   : std::filesystem::path(Options.StructureFile));
+    if (!Options.StartPosition.empty())
+      Data->ScanStartPositions(
+          Data->StartPositionPath(folder, Utf8ToWin1251(Options.StartPosition)));
+    Data->LoadDirectory(folder);
+    return *Data;
+  }
+
+  // The user's message for a failure of any step.
+  std::string Message(const std::exception& failure) const {
+    const auto* conversion = dynamic_cast<const EKVDTableError*>(&failure);
+    if (conversion && conversion->SourceTable() && Data)
+      return TerminalText(Data->ConversionMessage(*conversion));
+    return TerminalText(failure.what());
+  }
+
+private:
+  const Settings& Options;
+  std::unique_ptr<tKVDStructureData> Data;
+};
+
+void Check(tKVDStructureData& data, std::ostream& out) {
+  for (int position = 0; position < 3; ++position)
+    out << fmt::format("table {}: {} rows\n", TerminalText(data.TableFileName(position)),
+                       data.Table(position).RowCount());
+  for (int i = 0; i < data.StringFileCount(); ++i)
+    out << fmt::format("strings {}: {} entries\n", TerminalText(data.StringFileName(i)),
+                       data.StringFile(i).Count());
+}
+
+void PrintRatings(const tKVDStructureData& data, const std::vector<int>& checked,
+                  std::ostream& out) {
+  tRatingOptions options;
+  for (int option : checked) options.set(static_cast<size_t>(option));
+  const tKVDTable& units = data.Table(TableUnits);
+  for (int r = 0; r < units.RowCount(); ++r) {
+    const tKVDTableRow& unit = units.Row(r);
+    if (unit.Field(ColumnClass).IntValue() >= FirstShipClass) continue;
+    out << TerminalText(unit.Field(0).GetText());
+    for (int k = 1; k <= 5; ++k) out << '\t' << StatisticText(UnitStatistic(unit, k, options));
+    out << '\t' << RatingText(UnitRating(unit, options)) << '\n';
+  }
+}
+
+void RequireFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw EInOutError(path, "No such file");
+}
+
+} // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Checks, copies and patches data sets of \"Altgard Brennmark\"."};
+  app.name("vorkant-cli");
+  app.require_subcommand(1);
+  app.fallthrough();
+  Settings settings;
+  app.add_option("--struc", settings.StructureFile,
+                 "Structure description (default: kvdstruc.ini beside the program)");
+  app.add_option("--startpos", settings.StartPosition,
+                 "Start-position file in the data folder's start-position folder, scanned first");
+
+  std::string dir, source, dest, base, patch;
+  std::vector<int> options;
+  auto* check = app.add_subcommand("check", "Load a data set and count its rows and strings");
+  check->add_option("DIR", dir, "Data folder")->required();
+  auto* copy = app.add_subcommand("copy", "Load a data set and save it into another folder");
+  copy->add_option("SRC", source, "Data folder to read")->required();
+  copy->add_option("DEST", dest, "Folder to write")->required();
+  auto* makePatch = app.add_subcommand("make-patch", "Write the patch of DIR against BASE");
+  makePatch->add_option("BASE", base, "Base data folder")->required();
+  makePatch->add_option("DIR", dir, "Edited data folder")->required();
+  makePatch->add_option("OUT", patch, "Patch file to write")->required();
+  auto* applyPatch = app.add_subcommand("apply-patch", "Apply PATCH onto DIR and save into DEST");
+  applyPatch->add_option("DIR", dir, "Data folder to read")->required();
+  applyPatch->add_option("PATCH", patch, "Patch file")->required();
+  applyPatch->add_option("DEST", dest, "Folder to write")->required();
+  auto* ratings = app.add_subcommand("ratings", "Print the statistics and rating of every troop");
+  ratings->add_option("DIR", dir, "Data folder")->required();
+  ratings->add_option("--options", options, "Checked bonus options, e.g. 0,3,7")
+      ->delimiter(',')
+      ->check(CLI::Range(0, RatingOptionCount - 1));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e, out, err);
+    return code == 0 ? 0 : ExitUsage;
+  }
+
+  DataSetLoader loader(settings);
+  try {
+    if (check->parsed()) {
+      Check(loader.Load(dir), out);
+    } else if (copy->parsed()) {
+      loader.Load(source).SaveDirectory(dest);
+    } else if (makePatch->parsed()) {
+      loader.Load(dir).SavePatch(base, patch, nullptr);
+    } else if (applyPatch->parsed()) {
+      RequireFile(patch);
+      tKVDStructureData& data = loader.Load(dir);
+      data.LoadPatch(patch);
+      data.SaveDirectory(dest);
+    } else if (ratings->parsed()) {
+      PrintRatings(loader.Load(dir), options, out);
+    }
+  } catch (const std::exception& e) {
+    err << loader.Message(e) << '\n';
+    return ExitRejected;
+  }
+  return 0;
+}
+
+} // namespace vorkant

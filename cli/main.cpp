@@ -1,0 +1,7 @@
+#include "CliCommands.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+  return vorkant::RunCli(argc, argv, std::cout, std::cerr);
+}

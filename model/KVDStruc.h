@@ -1,0 +1,124 @@
+#pragma once
+// The data set: the structure description read from kvdstruc.ini, the named lists it declares,
+// the three tables and the string files, and the operations on data folders, patches and
+// start-position files.
+
+#include "IniProfile.h"
+#include "KVDLoc.h"
+#include "KVDTables.h"
+#include "StringList.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorkant {
+
+// Named lists addressed by their index in the section "Lists".
+enum : int {
+  ListMaster = 0,
+  ListUnitNames = 1,
+  ListBuildingLevels = 2,
+  ListBuildingNames = 3,
+  ListProjectileNames = 9,
+  ListUnitParams = 11,
+  ListFactions = 14,
+  ListRegions = 15,
+  ListUnitFields = 19,
+  ListProjectileFields = 20,
+  ListBuildingFields = 21,
+  ListUnitParam4Values = 27,
+  ListFieldTypes = 31,
+  ListTableFiles = 33,
+  ListStringFiles = 34,
+  ListDirectories = 35,
+  ListShipColumns = 37,
+  ListTableHeaders = 39,
+};
+
+// Table positions.
+enum : int { TableProjectiles = 0, TableBuildings = 1, TableUnits = 2 };
+
+// String-file positions with a fixed meaning.
+enum : int {
+  LocUnitDescriptions = 3,
+  LocUnitNames = 12,
+  LocRegionStrings = 19,
+  LocFactionStrings = 20,
+};
+
+// The key of the "Startpos files" folder in ListDirectories.
+inline constexpr std::string_view StartposFolderKey = "Startpos files";
+
+class tKVDStructureData {
+public:
+  // Reads the structure description and builds the lists, tables and string files.
+  explicit tKVDStructureData(const std::filesystem::path& structureFile);
+  tKVDStructureData(const tKVDStructureData&) = delete;
+  tKVDStructureData& operator=(const tKVDStructureData&) = delete;
+  ~tKVDStructureData();
+
+  tStringList& List(int index);
+  const tStringList& List(int index) const;
+  tKVDTable& Table(int position);
+  const tKVDTable& Table(int position) const;
+  std::shared_ptr<const tKVDFieldTypeArr> FieldTypes(int position) const;
+  tKVDLocalisation& StringFile(int position);
+  const tKVDLocalisation& StringFile(int position) const;
+  int StringFileCount() const { return static_cast<int>(StringFiles.size()); }
+  const tKVDFieldClass* FieldClass(int position) const;
+  // The sub-folder value of a named list ("\data", or empty for the data folder itself).
+  std::string DirectoryOf(const tStringList& list) const;
+
+  // Trimmed file names of table and string-file positions.
+  std::string TableFileName(int position) const;
+  std::string StringFileName(int position) const;
+  // Where table and string files of a data folder are, with case-free lookup of each part.
+  std::filesystem::path TableFilePath(const std::filesystem::path& dataFolder, int position) const;
+  std::filesystem::path StringFilePath(const std::filesystem::path& dataFolder, int position) const;
+
+  void LoadDirectory(const std::filesystem::path& dataFolder);
+  // Writes every file into the folder; files are replaced only once all were written.
+  void SaveDirectory(const std::filesystem::path& dataFolder) const;
+
+  void ScanStartPositions(const std::filesystem::path& path);
+  // The start-position file of that name in the data folder's "Startpos files" folder; the name
+  // must be a plain file name.
+  std::filesystem::path StartPositionPath(const std::filesystem::path& dataFolder,
+                                          std::string_view name) const;
+
+  void SavePatch(const std::filesystem::path& baseFolder, const std::filesystem::path& patchPath,
+                 const tStringList* description);
+  void MakePatch(const std::filesystem::path& baseFolder, tIniProfile& patch) const;
+  void LoadPatch(const std::filesystem::path& patchPath);
+  void ApplyPatch(const tIniProfile& patch);
+  std::string ConversionMessage(const EKVDTableError& error) const;
+
+private:
+  struct TableSlot {
+    std::unique_ptr<tKVDTable> Table;
+    std::shared_ptr<tKVDFieldTypeArr> FieldTypes;
+  };
+
+  tStringList Master;
+  std::vector<std::unique_ptr<tStringList>> NamedLists; // lists 1 and up, owned
+  std::vector<std::unique_ptr<tKVDLocalisation>> StringFiles;
+  std::vector<TableSlot> Tables;
+  std::vector<const tKVDFieldClass*> FieldClasses;
+
+  void LoadStructure(const std::filesystem::path& path);
+  void RegisterFieldTypes();
+  void BuildTables();
+  void CreateStringFiles();
+  void ParseFieldDefinitions(const tStringList& definitions, tKVDFieldTypeArr& fieldTypes) const;
+  void ReadUnitNames(const std::filesystem::path& path);
+  void ReadBuildingLevels(const std::filesystem::path& path);
+  void TakeDisplayNames();
+  std::filesystem::path FolderPath(const std::filesystem::path& dataFolder,
+                                   const tStringList& fileList) const;
+  std::filesystem::path DataFilePath(const std::filesystem::path& dataFolder,
+                                     const tStringList& fileList, const std::string& name) const;
+};
+
+} // namespace vorkant

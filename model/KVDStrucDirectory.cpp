@@ -1,0 +1,206 @@
+// Loading and saving a whole data folder, with the two pre-scans that name the rows.
+#include "Codec.h"
+#include "DataPaths.h"
+#include "KVDNumbers.h"
+#include "KVDStruc.h"
+#include "TextFile.h"
+#include "TextHelpers.h"
+
+#include <fmt/format.h>
+
+namespace vorkant {
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// Reads lines up to the one that begins with the marker; the header must not be the last line.
+void SkipToHeader(tTextReader& reader, std::string_view marker, const std::filesystem::path& path) {
+  for (;;) {
+    std::string_view line = reader.ReadLine();
+    if (reader.AtEnd())
+      throw EConvertError(fmt::format("{}: no header line '{}'", PathText(path), marker));
+    if (StartsWith(line, marker)) return;
+  }
+}
+
+void CreateFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder))
+    throw EConvertError(fmt::format("{}: cannot create the folder: {}", PathText(folder),
+                                    ec ? ec.message() : "a file is in the way"));
+}
+
+// One building row of the pre-scan: its level texts, checked against the level count.
+struct BuildingRow {
+  std::string Name;
+  std::int32_t LevelCount;
+  std::vector<std::string_view> Levels;
+};
+
+BuildingRow ReadBuildingRow(std::string_view line, int row) {
+  auto fail = [&](const std::string& why) {
+    throw EConvertError(fmt::format("row {}: {}", row, why));
+  };
+  BuildingRow result;
+  std::int64_t levels = std::int64_t{StrToInt(DelimitedField(line, 1, '\t'))} + 1;
+  result.Name = std::string(TrimBlanks(DelimitedField(line, 2, '\t')));
+  std::string_view items = DelimitedField(line, 3, '\t');
+  if (items.empty()) fail("no level names");
+  if (items.front() == '"') items = items.substr(1, items.size() >= 2 ? items.size() - 2 : 0);
+  size_t from = 0;
+  for (std::int64_t level = 1; level <= std::max<std::int64_t>(levels, 1); ++level) {
+    if (level > 1 && from > items.size())
+      fail(fmt::format("fewer level names than {} levels", levels));
+    size_t comma = items.find(',', from);
+    std::string_view item =
+        items.substr(from, comma == std::string_view::npos ? items.npos : comma - from);
+    if (item.empty()) fail(fmt::format("level name {} is empty", level));
+    result.Levels.push_back(TrimBlanks(item));
+    from = comma == std::string_view::npos ? items.size() + 1 : comma + 1;
+  }
+  result.LevelCount = static_cast<std::int32_t>(levels);
+  return result;
+}
+
+} // namespace
+
+std::string tKVDStructureData::TableFileName(int position) const {
+  return std::string(TrimBlanks(List(ListTableFiles).ValueAt(position)));
+}
+
+std::string tKVDStructureData::StringFileName(int position) const {
+  return std::string(TrimBlanks(List(ListStringFiles).ValueAt(position)));
+}
+
+std::filesystem::path tKVDStructureData::FolderPath(const std::filesystem::path& dataFolder,
+                                                    const tStringList& fileList) const {
+  return ResolveCaseFree(dataFolder, AppendFolderValue({}, DirectoryOf(fileList)));
+}
+
+std::filesystem::path tKVDStructureData::DataFilePath(const std::filesystem::path& dataFolder,
+                                                      const tStringList& fileList,
+                                                      const std::string& name) const {
+  std::filesystem::path relative =
+      AppendFolderValue({}, DirectoryOf(fileList)) / PlainFileName(name);
+  return ResolveCaseFree(dataFolder, relative);
+}
+
+std::filesystem::path tKVDStructureData::TableFilePath(const std::filesystem::path& dataFolder,
+                                                       int position) const {
+  return DataFilePath(dataFolder, List(ListTableFiles), TableFileName(position));
+}
+
+std::filesystem::path tKVDStructureData::StringFilePath(const std::filesystem::path& dataFolder,
+                                                        int position) const {
+  return DataFilePath(dataFolder, List(ListStringFiles), StringFileName(position));
+}
+
+void tKVDStructureData::LoadDirectory(const std::filesystem::path& dataFolder) {
+  ReadUnitNames(TableFilePath(dataFolder, TableUnits));
+  ReadBuildingLevels(TableFilePath(dataFolder, TableBuildings));
+  for (int position = 0; position < 3; ++position)
+    Table(position).LoadFromFile(TableFilePath(dataFolder, position));
+  for (int i = 0; i < StringFileCount(); ++i)
+    StringFile(i).LoadFromFile(StringFilePath(dataFolder, i));
+  if (List(ListStringFiles).Count() > LocFactionStrings) TakeDisplayNames();
+}
+
+void tKVDStructureData::ReadUnitNames(const std::filesystem::path& path) {
+  tTextReader reader(path);
+  tStringList& names = List(ListUnitNames);
+  names.Clear();
+  SkipToHeader(reader, Table(TableUnits).HeaderMarker(), path);
+  for (std::int32_t row = 0;;) {
+    std::string line(reader.ReadLine());
+    if (!reader.AtEnd() && StartsWith(line, ";")) continue;
+    if (line.empty() || line[0] == '\t') break;
+    if (EndsWith(line, "),")) {
+      line += '\n';
+      line += reader.ReadLine();
+    }
+    names.AddWithObject(std::string(TrimBlanks(DelimitedField(line, 1, '\t'))) + "=", row++);
+    if (reader.AtEnd()) break;
+  }
+}
+
+void tKVDStructureData::ReadBuildingLevels(const std::filesystem::path& path) {
+  tTextReader reader(path);
+  tStringList& levels = List(ListBuildingLevels);
+  tStringList& names = List(ListBuildingNames);
+  levels.Clear();
+  names.Clear();
+  SkipToHeader(reader, Table(TableBuildings).HeaderMarker(), path);
+  for (std::int32_t row = 0;; ++row) {
+    std::string_view line = reader.ReadLine();
+    if (line.empty()) break;
+    BuildingRow building;
+    try {
+      building = ReadBuildingRow(line, row);
+    } catch (const EConvertError& e) {
+      throw EConvertError(fmt::format("{}, {}", PathText(path), e.what()));
+    }
+    for (size_t level = 0; level < building.Levels.size(); ++level) {
+      std::string suffix = level == 0 ? std::string() : std::to_string(level + 1);
+      levels.Add(building.Name + suffix + "=" + std::string(building.Levels[level]));
+    }
+    names.AddWithObject(building.Name + "=" + std::to_string(building.LevelCount), row);
+    if (reader.AtEnd()) break;
+  }
+}
+
+void tKVDStructureData::TakeDisplayNames() {
+  struct Source {
+    int StringFile;
+    const char* Key;
+    int List;
+    int FirstEntry;
+    int ItemOffset;
+  };
+  const Source sources[] = {{LocFactionStrings, "_factions_xzy", ListFactions, 2, -2},
+                            {LocRegionStrings, "_country_xzy", ListRegions, 0, +1}};
+  for (const Source& source : sources) {
+    const tKVDLocalisation& strings = StringFile(source.StringFile);
+    int entry = strings.Entries().IndexOfName(source.Key);
+    const tStringList* items = entry < 0 ? nullptr : strings.SubListAt(entry);
+    if (!items)
+      throw EListError(fmt::format("{}: no sub-list \"{}\": List index out of bounds ({})",
+                                   StringFileName(source.StringFile), source.Key, entry));
+    tStringList& list = List(source.List);
+    for (int k = source.FirstEntry; k < list.Count(); ++k) {
+      int item = k + source.ItemOffset;
+      if (item >= items->Count())
+        throw EListError(fmt::format("{}: the sub-list \"{}\" has no item {} for '{}': List index "
+                                     "out of bounds ({})",
+                                     StringFileName(source.StringFile), source.Key, item,
+                                     list.NameAt(k), item));
+      list.SetItem(k, std::string(list.NameAt(k)) + "=" + items->Item(item));
+    }
+  }
+}
+
+void tKVDStructureData::SaveDirectory(const std::filesystem::path& dataFolder) const {
+  CreateFolder(dataFolder);
+  tFileBatch batch;
+  CreateFolder(FolderPath(dataFolder, List(ListTableFiles)));
+  for (int position = 0; position < 3; ++position)
+    batch.Stage(TableFilePath(dataFolder, position), Table(position).FormatFile());
+  CreateFolder(FolderPath(dataFolder, List(ListStringFiles)));
+  for (int i = 0; i < StringFileCount(); ++i) {
+    std::filesystem::path path = StringFilePath(dataFolder, i);
+    try {
+      batch.Stage(path, StringFile(i).FormatFile());
+    } catch (const EConvertError& e) {
+      throw EConvertError(fmt::format("{}: {}", PathText(path), e.what()));
+    }
+  }
+  batch.Commit();
+}
+
+} // namespace vorkant

@@ -1,0 +1,86 @@
+// The start-position scan: a campaign's factions, regions and the data files it names.
+#include "Codec.h"
+#include "DataPaths.h"
+#include "KVDStruc.h"
+#include "TextFile.h"
+#include "TextHelpers.h"
+
+#include <fmt/format.h>
+#include <optional>
+
+namespace vorkant {
+namespace {
+
+struct StartPositions {
+  std::vector<std::string> Regions, Factions;
+  std::optional<std::string> RegionFile, FactionFile, UnitFile, BuildingFile;
+};
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// A file name from the campaign must stay a name inside the data folder.
+std::string FileNameField(std::string_view line, int field, const std::filesystem::path& path,
+                          int lineNumber) {
+  std::string name(DelimitedField(line, field, '"'));
+  try {
+    PlainFileName(name);
+  } catch (const EConvertError& e) {
+    throw EConvertError(fmt::format("{}, line {}: {}", PathText(path), lineNumber, e.what()));
+  }
+  return name;
+}
+
+StartPositions ReadStartPositions(const std::filesystem::path& path) {
+  tTextReader reader(path);
+  StartPositions found;
+  for (int lineNumber = 1; !reader.AtEnd(); ++lineNumber) {
+    std::string_view line = reader.ReadLine();
+    if (StartsWith(line, "DeclareLandRegion::")) {
+      found.Regions.emplace_back(DelimitedField(line, 2, '"'));
+    } else if (StartsWith(line, "DeclareFaction::")) {
+      found.Factions.emplace_back(DelimitedField(line, 2, '"'));
+    } else if (StartsWith(line, "RegionSpecificFile::")) {
+      found.RegionFile = FileNameField(line, 2, path, lineNumber);
+    } else if (StartsWith(line, "FactionSpecificFile::")) {
+      found.FactionFile = FileNameField(line, 2, path, lineNumber);
+    } else if (StartsWith(line, "Prodfiles::")) {
+      found.UnitFile = FileNameField(line, 2, path, lineNumber);
+      found.BuildingFile = FileNameField(line, 4, path, lineNumber);
+    }
+  }
+  return found;
+}
+
+void SetEntryValue(tStringList& list, int entry, const std::string& value) {
+  list.SetItem(entry, std::string(list.NameAt(entry)) + "=" + value);
+}
+
+} // namespace
+
+std::filesystem::path tKVDStructureData::StartPositionPath(const std::filesystem::path& dataFolder,
+                                                           std::string_view name) const {
+  std::string folder = List(ListDirectories).ValueOf(StartposFolderKey);
+  return ResolveCaseFree(dataFolder, AppendFolderValue({}, folder) / PlainFileName(name));
+}
+
+void tKVDStructureData::ScanStartPositions(const std::filesystem::path& path) {
+  // The whole file is read and checked before any list changes.
+  StartPositions found = ReadStartPositions(path);
+  tStringList& factions = List(ListFactions);
+  std::string fixed[2] = {factions.Item(0), factions.Item(1)};
+  factions.Clear();
+  for (std::string& entry : fixed) factions.Add(std::move(entry));
+  for (const std::string& name : found.Factions) factions.Add(name + "=");
+  tStringList& regions = List(ListRegions);
+  regions.Clear();
+  for (const std::string& name : found.Regions) regions.Add(name + "=");
+  if (found.RegionFile) SetEntryValue(List(ListStringFiles), LocRegionStrings, *found.RegionFile);
+  if (found.FactionFile)
+    SetEntryValue(List(ListStringFiles), LocFactionStrings, *found.FactionFile);
+  if (found.UnitFile) SetEntryValue(List(ListTableFiles), TableUnits, *found.UnitFile);
+  if (found.BuildingFile) SetEntryValue(List(ListTableFiles), TableBuildings, *found.BuildingFile);
+}
+
+} // namespace vorkant

@@ -1,0 +1,42 @@
+#pragma once
+// The statistics and rating of a troop, computed from its row of the unit table and the bonuses
+// the user chooses to count. Nothing is cached: values follow the row and the options.
+
+#include <bitset>
+#include <string>
+
+namespace vorkant {
+
+class tKVDTableRow;
+
+// The nine options of the troops list, in list order.
+enum tRatingOption : int {
+  OptionSupportRanks = 0,
+  OptionShield = 1,
+  OptionAntiCavalry = 2,
+  OptionMorale = 3,
+  OptionArmourPiercing = 4,
+  OptionArmourUpgrades = 5,
+  OptionAttackUpgrades = 6,
+  OptionNumbers = 7,
+  OptionTrainingAndUpkeep = 8,
+};
+inline constexpr int RatingOptionCount = 9;
+using tRatingOptions = std::bitset<RatingOptionCount>;
+
+// Statistic k (1 to 5) of a unit row.
+double UnitStatistic(const tKVDTableRow& unit, int k, const tRatingOptions& options);
+
+// The weighted sum of the five statistics, related to numbers and costs by options 7 and 8.
+// A unit without men (numbers 0 or less) rates 0 when either of them is checked; costs that add
+// up to nothing leave the cost relation out, as if option 8 were unchecked. The result is
+// always finite.
+double UnitRating(const tKVDTableRow& unit, const tRatingOptions& options);
+
+// The shortest text of at most 15 significant digits: 4, 3.5, 12.25.
+std::string StatisticText(double value);
+// Three significant digits but no more than three decimals, written with three decimals:
+// 0.505, 1.230, 12.300, 0.012, 0.000; four integer digits and more in the general format.
+std::string RatingText(double value);
+
+} // namespace vorkant

@@ -1,0 +1,212 @@
+#include "KVDStruc.h"
+
+#include "Codec.h"
+#include "KVDFields.h"
+#include "TestFiles.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+using namespace vorkant;
+
+namespace {
+
+const std::filesystem::path Fixtures = std::filesystem::path(VORKANT_FIXTURES) / "struc";
+const std::filesystem::path Structure = Fixtures / "kvdstruc.ini";
+const std::filesystem::path Game = Fixtures / "game";
+
+std::string W(const char* utf8) {
+  return Utf8ToWin1251(utf8);
+}
+
+// The fixture's structure description with one text replaced, written into dir.
+std::filesystem::path EditedStructure(const TempDir& dir, const std::string& from,
+                                      const std::string& to) {
+  std::string ini = ReadFile(Structure);
+  size_t at = ini.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  ini.replace(at, from.size(), to);
+  WriteFile(dir.Path() / "kvdstruc.ini", ini);
+  return dir.Path() / "kvdstruc.ini";
+}
+
+std::filesystem::path CopyOfGame(const TempDir& dir) {
+  std::filesystem::copy(Game, dir.Path() / "game", std::filesystem::copy_options::recursive);
+  return dir.Path() / "game";
+}
+
+void LoadCampaign(tKVDStructureData& data, const std::filesystem::path& game) {
+  data.ScanStartPositions(data.StartPositionPath(game, "campaign.txt"));
+  data.LoadDirectory(game);
+}
+
+std::vector<std::string> Items(const tStringList& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.Count(); ++i) out.push_back(list.Item(i));
+  return out;
+}
+
+} // namespace
+
+TEST(KVDStruc, CreationBuildsListsTablesAndStringFiles) {
+  tKVDStructureData data(Structure);
+  EXPECT_EQ(&data.List(ListMaster), &data.List(0));
+  EXPECT_EQ(data.List(ListFactions).Count(), 2);
+  EXPECT_TRUE(data.List(ListUnitNames).Sorted());
+  EXPECT_EQ(data.StringFileCount(), 21);
+  EXPECT_EQ(data.List(ListUnitParams).ListAt(3), &data.List(ListProjectileNames));
+  EXPECT_EQ(data.List(ListUnitParams).ListAt(4), &data.List(ListUnitParam4Values));
+  const tKVDTable& units = data.Table(TableUnits);
+  EXPECT_EQ(units.Kind(), KindNamedRows);
+  EXPECT_EQ(units.HeaderText(), "UNITS\t\t\t");
+  EXPECT_EQ(units.Column(2).FieldClass, &tKVDIntField::ClassInfo);
+  EXPECT_EQ(units.Column(3).FieldClass, &tKVDEnumSet::ClassInfo);
+  EXPECT_EQ(units.Column(3).ValueList, &data.List(ListFactions));
+  EXPECT_EQ(data.FieldTypes(TableUnits)->size(), 4u);
+  EXPECT_EQ(data.Table(TableBuildings).Kind(), KindLevelRows);
+  EXPECT_EQ(data.Table(TableProjectiles).Kind(), KindFixedRows);
+  EXPECT_EQ(data.DirectoryOf(data.List(ListStringFiles)), "\\data\\text");
+  EXPECT_EQ(data.DirectoryOf(data.List(ListFactions)), "");
+  EXPECT_EQ(data.FieldClass(15), &tKVDFloatMatrix::ClassInfo);
+  EXPECT_EQ(data.FieldClass(12), &tKVDField::ClassInfo);
+}
+
+TEST(KVDStruc, BrokenStructureDescriptionsFail) {
+  struct Case {
+    const char* what;
+    std::string from, to;
+    bool listError; // else a conversion error
+  } cases[] = {
+      {"master list too short", "Extra36=", "; Extra36=", true},
+      {"empty section of list 4", "[Extra4]\r\nx=y\r\n", "[Extra4]\r\n", false},
+      {"unknown type name", "=Int\r\n\xD1", "=Integer\r\n\xD1", false},
+      {"unknown list name", "EnumSet(Factions)", "EnumSet(Fractions)", false},
+      {"missing parenthesis", "EnumSet(Factions)", "EnumSet(Factions", false},
+      {"registry too short", "Text7=\xD2\xE5\xEA\xF1\xF2\r\n", "", true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    auto path = EditedStructure(dir, c.from, c.to);
+    if (c.listError)
+      EXPECT_THROW(tKVDStructureData data(path), EListError) << c.what;
+    else
+      EXPECT_THROW(tKVDStructureData data(path), EConvertError) << c.what;
+  }
+  TempDir dir;
+  EXPECT_THROW(tKVDStructureData data(dir.Path() / "absent.ini"), EListError);
+  // Blanks around the list name are ignored; lists 1 to 3 may lack their sections.
+  EXPECT_NO_THROW(
+      tKVDStructureData data(EditedStructure(dir, "EnumSet(Factions)", "EnumSet( Factions )")));
+  EXPECT_NO_THROW(tKVDStructureData data(EditedStructure(dir, "[UnitNames]", "[Unused]")));
+}
+
+TEST(KVDStruc, LoadingFillsTheNameListsAndDisplayNames) {
+  tKVDStructureData data(Structure);
+  LoadCampaign(data, Game);
+  EXPECT_EQ(Items(data.List(ListUnitNames)),
+            (std::vector<std::string>{"horse=", "ship=", "spear="}));
+  const tStringList& units = data.List(ListUnitNames);
+  EXPECT_EQ(units.IntegerAt(units.IndexOfName("SPEAR")), 0) << "the first of two rows named alike";
+  EXPECT_EQ(units.IntegerAt(units.IndexOfName("ship")), 3) << "the comment line is no row";
+  EXPECT_EQ(data.Table(TableUnits).RowCount(), 4);
+  EXPECT_EQ(Items(data.List(ListBuildingNames)), (std::vector<std::string>{"temple=1", "farm=3"}));
+  EXPECT_EQ(data.List(ListBuildingNames).IntegerAt(1), 1);
+  EXPECT_EQ(Items(data.List(ListBuildingLevels)),
+            (std::vector<std::string>{W("temple=Храм"), W("farm=Поле"), W("farm2=Ферма"),
+                                      W("farm3=Усадьба")}));
+  EXPECT_EQ(
+      Items(data.List(ListFactions)),
+      (std::vector<std::string>{W("none=Никто"), W("all=Все"), W("west=Запад"), W("east=Восток")}));
+  EXPECT_EQ(Items(data.List(ListRegions)),
+            (std::vector<std::string>{W("valley=Долина"), W("hills=Горы")}));
+  EXPECT_EQ(data.StringFile(3).ValueOf("k3"), W("значение 3"));
+}
+
+TEST(KVDStruc, TwentyStringFilesLeaveDisplayNamesAlone) {
+  TempDir dir;
+  tKVDStructureData data(EditedStructure(dir, W("Файл 20=s20.txt\r\n"), ""));
+  EXPECT_EQ(data.StringFileCount(), 20);
+  LoadCampaign(data, Game);
+  EXPECT_EQ(data.List(ListFactions).Item(2), "west=");
+}
+
+TEST(KVDStruc, SavedFolderLoadsBackTheSameData) {
+  TempDir dir;
+  tKVDStructureData data(Structure);
+  LoadCampaign(data, Game);
+  data.SaveDirectory(dir.Path() / "copy" / "nested");
+  tKVDStructureData again(Structure);
+  LoadCampaign(again, CopyOfGame(dir)); // for the start positions
+  again.LoadDirectory(dir.Path() / "copy" / "nested");
+  for (int t = 0; t < 3; ++t) {
+    ASSERT_EQ(again.Table(t).RowCount(), data.Table(t).RowCount());
+    for (int r = 0; r < data.Table(t).RowCount(); ++r)
+      EXPECT_EQ(again.Table(t).Row(r).Format(), data.Table(t).Row(r).Format());
+  }
+  for (int i = 0; i < data.StringFileCount(); ++i)
+    EXPECT_EQ(Items(again.StringFile(i).Entries()), Items(data.StringFile(i).Entries()));
+  EXPECT_EQ(
+      ReadFile(dir.Path() / "copy" / "nested" / "data" / "units.txt"),
+      "; This file generated by KVD Classes (Vorkant)\r\nUNITS\t\t\t\r\nspear\t0\t100\tall\r\n"
+      "horse\t1\t+200\t\"all, west\"\r\nSpear\t0\t$10\tnone\r\nship\t3\t300\t{west}\r\n");
+}
+
+TEST(KVDStruc, NamesDifferingInLetterCaseAreFound) {
+  TempDir dir;
+  auto game = CopyOfGame(dir);
+  std::filesystem::rename(game / "data", game / "DATA");
+  std::filesystem::rename(game / "DATA" / "units.txt", game / "DATA" / "Units.TXT");
+  tKVDStructureData data(Structure);
+  LoadCampaign(data, game);
+  EXPECT_EQ(data.Table(TableUnits).RowCount(), 4);
+  data.SaveDirectory(game);
+  EXPECT_FALSE(std::filesystem::exists(game / "data")) << "saving goes into the folder found";
+  EXPECT_TRUE(std::filesystem::exists(game / "DATA" / "Units.TXT"));
+}
+
+TEST(KVDStruc, BadDataFoldersFailWithTheirError) {
+  {
+    TempDir dir;
+    auto game = CopyOfGame(dir);
+    std::filesystem::remove(game / "data" / "projectiles.txt");
+    tKVDStructureData data(Structure);
+    EXPECT_THROW(LoadCampaign(data, game), EInOutError);
+    EXPECT_EQ(data.List(ListUnitNames).Count(), 3) << "the pre-scans ran before the failure";
+  }
+  struct Case {
+    const char* file;
+    const char* content;
+  } malformed[] = {{"buildings.txt", "BUILD\t\t\r\nx\tfarm\t\"a\"\r\n"},
+                   {"buildings.txt", "BUILD\t\t\r\n2\tfarm\t\"a,b\"\r\n"},
+                   {"buildings.txt", "BUILD\t\t\r\n1\tfarm\t\r\n"},
+                   {"buildings.txt", "BUILD\t\t\r\n1\tfarm\t\"a,,b\"\r\n"},
+                   {"units.txt", "no header\r\n"}};
+  for (const Case& c : malformed) {
+    TempDir dir;
+    auto game = CopyOfGame(dir);
+    WriteFile(game / "data" / c.file, c.content);
+    tKVDStructureData data(Structure);
+    EXPECT_THROW(LoadCampaign(data, game), EConvertError) << c.content;
+  }
+  TempDir dir;
+  auto game = CopyOfGame(dir);
+  WriteFile(game / "data" / "text" / "s20.txt", "[\"k\"]\r\n{\"v\"}\r\n");
+  tKVDStructureData data(Structure);
+  EXPECT_THROW(LoadCampaign(data, game), EListError);
+}
+
+TEST(KVDStruc, FailedSaveReplacesNoFile) {
+  TempDir dir;
+  tKVDStructureData data(Structure);
+  LoadCampaign(data, Game);
+  auto target = dir.Path() / "target";
+  WriteFile(target / "data" / "units.txt", "old");
+  std::filesystem::create_directories(target / "data" / "text" / "s05.txt"); // in the way
+  EXPECT_THROW(data.SaveDirectory(target), EInOutError);
+  EXPECT_EQ(ReadFile(target / "data" / "units.txt"), "old");
+  EXPECT_FALSE(std::filesystem::exists(target / "data" / "projectiles.txt"));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(target))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos)
+        << "left behind: " << entry.path();
+}
