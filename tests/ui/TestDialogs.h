@@ -1,0 +1,36 @@
+#pragma once
+// A stand-in for the dialogs: records every message and answers from queues the test fills.
+
+#include "Dialogs.h"
+
+#include <QStringList>
+#include <deque>
+
+namespace vorkant {
+
+class TTestDialogs : public TDialogs {
+public:
+  TTestDialogs() { SetDialogs(this); }
+  ~TTestDialogs() override { SetDialogs(nullptr); }
+
+  QStringList Messages;        // every text shown or asked, in order
+  std::deque<TAnswer> Answers; // for AskYesNoCancel; empty answers Cancel
+  // Paths for OpenFile and SaveFile, and for ChooseFolder; a null QString or an empty queue
+  // stands for the user cancelling.
+  std::deque<QString> Files;
+  std::deque<QString> Folders;
+  QStringList Titles; // titles of the file and folder dialogs
+
+  void ShowMessage(const QString& text) override;
+  TAnswer AskYesNoCancel(const QString& text) override;
+  std::optional<QString> OpenFile(const QString& title, const QString& filter,
+                                  const QString& defaultSuffix) override;
+  std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                  const QString& defaultSuffix) override;
+  std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) override;
+
+private:
+  static std::optional<QString> Take(std::deque<QString>& queue);
+};
+
+} // namespace vorkant

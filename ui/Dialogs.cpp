@@ -1,0 +1,85 @@
+#include "Dialogs.h"
+
+#include "QtText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace vorkant {
+namespace {
+
+class TQtDialogs : public TDialogs {
+public:
+  void ShowMessage(const QString& text) override {
+    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
+  }
+
+  TAnswer AskYesNoCancel(const QString& text) override {
+    auto answer =
+        QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(), text,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return answer == QMessageBox::Yes  ? TAnswer::Yes
+           : answer == QMessageBox::No ? TAnswer::No
+                                       : TAnswer::Cancel;
+  }
+
+  std::optional<QString> OpenFile(const QString& title, const QString& filter,
+                                  const QString& defaultSuffix) override {
+    return RunFileDialog(title, filter, defaultSuffix, QFileDialog::AcceptOpen);
+  }
+
+  std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                  const QString& defaultSuffix) override {
+    return RunFileDialog(title, filter, defaultSuffix, QFileDialog::AcceptSave);
+  }
+
+  std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) override {
+    QString start = QDir(initialFolder).exists() ? initialFolder : QString();
+    QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start);
+    if (folder.isEmpty()) return std::nullopt;
+    while (folder.size() > 1 && (folder.endsWith('/') || folder.endsWith('\\'))) folder.chop(1);
+    return folder;
+  }
+
+private:
+  static std::optional<QString> RunFileDialog(const QString& title, const QString& filter,
+                                              const QString& defaultSuffix,
+                                              QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
+    dialog.setAcceptMode(mode);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (mode == QFileDialog::AcceptOpen) dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+  }
+};
+
+TDialogs* Installed = nullptr;
+
+} // namespace
+
+TDialogs& Dialogs() {
+  static TQtDialogs toolkit;
+  return Installed ? *Installed : toolkit;
+}
+
+void SetDialogs(TDialogs* dialogs) {
+  Installed = dialogs;
+}
+
+QString FailureText(const std::exception& failure) {
+  return ToQt(failure.what());
+}
+
+void RunGuarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    Dialogs().ShowMessage(FailureText(e));
+  }
+}
+
+} // namespace vorkant

@@ -1,0 +1,41 @@
+#pragma once
+// Every question and message the editor puts to the user goes through this interface, so tests
+// answer them without a person.
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace vorkant {
+
+enum class TAnswer { Yes, No, Cancel };
+
+class TDialogs {
+public:
+  virtual ~TDialogs() = default;
+  // A message box with one OK button and the application title.
+  virtual void ShowMessage(const QString& text) = 0;
+  virtual TAnswer AskYesNoCancel(const QString& text) = 0;
+  // Each returns nothing when the user cancels. filter is in Qt's form ("Name (*.ext)").
+  virtual std::optional<QString> OpenFile(const QString& title, const QString& filter,
+                                          const QString& defaultSuffix) = 0;
+  virtual std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                          const QString& defaultSuffix) = 0;
+  // The initial folder is used only when it exists; the result has no trailing separator.
+  virtual std::optional<QString> ChooseFolder(const QString& title,
+                                              const QString& initialFolder) = 0;
+};
+
+// The dialogs in use: the toolkit's own unless a test installed others.
+TDialogs& Dialogs();
+void SetDialogs(TDialogs* dialogs);
+
+// Runs an action or event handler so that no exception crosses the event loop: a failure is
+// shown with its own text (converted from Windows-1251).
+void RunGuarded(const std::function<void()>& handler);
+
+// The text of a failure as the user reads it.
+QString FailureText(const std::exception& failure);
+
+} // namespace vorkant
