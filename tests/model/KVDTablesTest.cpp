@@ -153,10 +153,12 @@ TEST(KVDTables, ConversionErrorsCarryTheirPlace) {
   }
   EXPECT_EQ(fx.table.Row(0).Field(1).GetText(), "1") << "cells before the missing one are set";
 
-  WriteFile(path, "BUILD\t\t\r\nmany\tname\tx\r\n");
   TableFixture levels("BUILD", KindLevelRows, 3);
-  EXPECT_THROW(levels.table.LoadFromFile(path), EConvertError);
-  EXPECT_EQ(levels.table.RowCount(), 1);
+  for (const char* count : {"many", "-1", "2147483647"}) {
+    WriteFile(path, std::string("BUILD\t\t\r\n") + count + "\tname\tx\r\n");
+    EXPECT_THROW(levels.table.LoadFromFile(path), EConvertError) << count;
+    EXPECT_EQ(levels.table.RowCount(), 1);
+  }
 
   EXPECT_THROW(fx.table.LoadFromFile(dir.Path() / "absent.txt"), EInOutError);
 }

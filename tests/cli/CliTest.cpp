@@ -1,0 +1,115 @@
+#include "CliCommands.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace vorkant;
+
+namespace {
+
+const std::string Structure = std::string(VORKANT_DATA) + "/kvdstruc.ini";
+const std::string Demo = std::string(VORKANT_DATA) + "/demo-game";
+
+struct CliRun {
+  int code;
+  std::string out, err;
+};
+
+CliRun Cli(std::vector<std::string> args) {
+  args.insert(args.begin(), {"vorkant-cli", "--struc", Structure});
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  int code = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::filesystem::path CopyOfDemo(const TempDir& dir) {
+  std::filesystem::copy(Demo, dir.Path() / "game", std::filesystem::copy_options::recursive);
+  return dir.Path() / "game";
+}
+
+} // namespace
+
+TEST(Cli, CheckCountsRowsAndEntries) {
+  CliRun run = Cli({"check", Demo});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "table ab_missiles.txt: 26 rows");
+  EXPECT_NE(run.out.find("strings unit_names.txt: "), std::string::npos);
+  CliRun north = Cli({"--startpos", "northern_war.txt", "check", Demo});
+  EXPECT_NE(north.out.find("table ab_units_north.txt: "), std::string::npos) << north.err;
+}
+
+TEST(Cli, UsageErrorsExitWithTwo) {
+  EXPECT_EQ(Cli({}).code, 2);
+  EXPECT_EQ(Cli({"check"}).code, 2);
+  EXPECT_EQ(Cli({"ratings", Demo, "--options", "9"}).code, 2);
+  EXPECT_EQ(Cli({"--help"}).code, 0);
+}
+
+TEST(Cli, CopyThenPatchRoundTrip) {
+  TempDir dir;
+  auto edited = dir.Path() / "edited";
+  ASSERT_EQ(Cli({"copy", Demo, edited.string()}).code, 0);
+  // An edit by hand: the first unit's recruit cost.
+  auto units = edited / "data" / "ab_units.txt";
+  std::string text = ReadFile(units);
+  size_t row = text.find("\r\n", text.find("UNIT_TYPES")) + 2;
+  size_t cost = text.find('\t', text.find('\t', row) + 1) + 1;
+  text.replace(cost, text.find('\t', cost) - cost, "12345");
+  WriteFile(units, text);
+
+  auto patch = dir.Path() / "p.kvt";
+  CliRun made = Cli({"make-patch", Demo, edited.string(), patch.string()});
+  ASSERT_EQ(made.code, 0) << made.err;
+  EXPECT_NE(ReadFile(patch).find("\t12345"), std::string::npos);
+  auto patched = dir.Path() / "patched";
+  CliRun applied = Cli({"apply-patch", Demo, patch.string(), patched.string()});
+  ASSERT_EQ(applied.code, 0) << applied.err;
+  EXPECT_EQ(ReadFile(patched / "data" / "ab_units.txt"), ReadFile(units));
+}
+
+TEST(Cli, RejectedDataExitsWithOneAndTouchesNothing) {
+  TempDir dir;
+  auto game = CopyOfDemo(dir);
+  auto dest = dir.Path() / "dest";
+  WriteFile(dest / "data" / "ab_units.txt", "untouched");
+  auto patch = dir.Path() / "bad.kvt";
+  struct Case {
+    const char* content;
+    const char* message; // a part of what stderr says
+  } cases[] = {
+      {"[table_ab_missiles.txt]\r\nnone=\xB9\tx\r\n", "Ошибка преобразования данных игры"},
+      {"[table_ab_missiles.txt]\r\nnone=\xB9\t5", "truncated"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(patch, c.content);
+    CliRun run = Cli({"apply-patch", game.string(), patch.string(), dest.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(dest / "data" / "ab_units.txt"), "untouched");
+  }
+  CliRun missing =
+      Cli({"apply-patch", game.string(), (dir.Path() / "none.kvt").string(), dest.string()});
+  EXPECT_EQ(missing.code, 1);
+
+  WriteFile(game / "data" / "startpos" / "evil.txt", "Prodfiles:: \"../../x.txt\" \"b.txt\"\r\n");
+  CliRun evil = Cli({"--startpos", "evil.txt", "copy", game.string(), dest.string()});
+  EXPECT_EQ(evil.code, 1);
+  EXPECT_NE(evil.err.find("is not a plain file name"), std::string::npos) << evil.err;
+  EXPECT_EQ(ReadFile(dest / "data" / "ab_units.txt"), "untouched");
+}
+
+TEST(Cli, RatingsOfTroopsInTableOrder) {
+  CliRun run = Cli({"ratings", Demo, "--options", "0,3,7"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    ++count;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 6) << line;
+  }
+  EXPECT_GE(count, 100);
+}

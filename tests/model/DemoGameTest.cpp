@@ -1,0 +1,246 @@
+// The bundled demo game through the whole data set: load, save, patch and apply.
+#include "Codec.h"
+#include "KVDFields.h"
+#include "KVDStruc.h"
+#include "TestFiles.h"
+#include "TextFile.h"
+#include "TextHelpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorkant;
+
+namespace {
+
+const std::filesystem::path DataFolder = VORKANT_DATA;
+const std::filesystem::path Structure = DataFolder / "kvdstruc.ini";
+const std::filesystem::path Demo = DataFolder / "demo-game";
+
+std::string W(const char* utf8) {
+  return Utf8ToWin1251(utf8);
+}
+
+std::unique_ptr<tKVDStructureData> LoadDemo(const std::filesystem::path& folder = Demo) {
+  auto data = std::make_unique<tKVDStructureData>(Structure);
+  data->LoadDirectory(folder);
+  return data;
+}
+
+// The row lines of a table file as the reader sees them: continuation lines joined by LF.
+std::vector<std::string> RowLinesOf(const tKVDTable& table) {
+  std::vector<std::string> lines;
+  for (int r = 0; r < table.RowCount(); ++r) lines.push_back(table.Row(r).Format());
+  return lines;
+}
+
+// Changes one cell of each kind of field in the row, through the typed operations.
+void EditEveryKindOfCell(tKVDTableRow& row, int firstPlainColumn) {
+  for (int c = 0; c < row.FieldCount(); ++c) {
+    tKVDField& field = row.Field(c);
+    const tKVDFieldClass& cls = field.Class();
+    if (&cls == &tKVDIntField::ClassInfo) {
+      field.SetIntValue(field.IntValue() + 1);
+    } else if (&cls == &tKVDFloatField::ClassInfo) {
+      field.SetRealValue(field.RealValue() + 0.5);
+    } else if (&cls == &tKVDEnumField::ClassInfo) {
+      field.SetIntValue((field.IntValue() + 1) % field.ValueList()->Count());
+    } else if (&cls == &tKVDBuildSet::ClassInfo) {
+      auto& set = dynamic_cast<tKVDBuildSet&>(field);
+      tKVDEnumItems group = set.GetGroup(0);
+      group.flip(1);
+      set.SetGroup(0, group);
+    } else if (&cls == &tKVDEnumSet::ClassInfo) {
+      auto& set = dynamic_cast<tKVDEnumSet&>(field);
+      tKVDEnumItems members = set.Members();
+      members.flip(0);
+      set.SetMembers(members);
+    } else if (&cls == &tKVDFloatMatrix::ClassInfo) {
+      auto& matrix = dynamic_cast<tKVDFloatMatrix&>(field);
+      if (matrix.RowCount() > 0 && matrix.ColumnCount() > 0) matrix.SetCell(0, 0, 0.125);
+    } else if (field.Is(tKVDFloatList::ClassInfo)) {
+      auto& list = dynamic_cast<tKVDFloatList&>(field);
+      if (list.Count() > 0)
+        list.SetRealItem(list.Count() - 1, list.GetRealItem(list.Count() - 1) + 0.25);
+    } else if (field.Is(tKVDIntList::ClassInfo)) {
+      auto& list = dynamic_cast<tKVDIntList&>(field);
+      bool noShip =
+          &cls == &tKVDShipInfo::ClassInfo && dynamic_cast<tKVDShipInfo&>(field).ShipName().empty();
+      bool emptyParams =
+          &cls == &tKVDUnitParams::ClassInfo && dynamic_cast<tKVDUnitParams&>(field).IsEmpty();
+      if (list.Count() > 0 && !noShip && !emptyParams) list.SetItem(0, list.GetItem(0) + 1);
+    } else if (c >= firstPlainColumn) {
+      field.SetText(field.GetText() + " ed");
+    }
+  }
+}
+
+void ExpectSameFiles(const std::filesystem::path& a, const std::filesystem::path& b) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(a)) {
+    if (!entry.is_regular_file()) continue;
+    auto other = b / std::filesystem::relative(entry.path(), a);
+    EXPECT_EQ(ReadFile(entry.path()), ReadFile(other)) << other;
+  }
+}
+
+} // namespace
+
+TEST(DemoGame, LoadsAndSavesBackItsRowsAndStrings) {
+  TempDir dir;
+  auto data = LoadDemo();
+  EXPECT_GE(data->Table(TableUnits).RowCount(), 150);
+  EXPECT_GE(data->Table(TableBuildings).RowCount(), 40);
+  EXPECT_GE(data->Table(TableProjectiles).RowCount(), 25);
+  EXPECT_GE(data->StringFileCount(), 21);
+  data->SaveDirectory(dir.Path());
+  auto again = LoadDemo(dir.Path());
+  for (int t = 0; t < 3; ++t) EXPECT_EQ(RowLinesOf(again->Table(t)), RowLinesOf(data->Table(t)));
+  for (int i = 0; i < data->StringFileCount(); ++i) {
+    const tStringList& a = data->StringFile(i).Entries();
+    const tStringList& b = again->StringFile(i).Entries();
+    ASSERT_EQ(a.Count(), b.Count());
+    for (int e = 0; e < a.Count(); ++e) {
+      EXPECT_EQ(a.Item(e), b.Item(e));
+      if (a.ListAt(e)) {
+        EXPECT_EQ(a.ListAt(e)->JoinCommaText(), b.ListAt(e)->JoinCommaText());
+      }
+    }
+  }
+  // Every row line of the original file comes back byte for byte.
+  std::string original = ReadFile(Demo / "data" / "ab_units.txt");
+  std::string saved = ReadFile(dir.Path() / "data" / "ab_units.txt");
+  for (const std::string& line : RowLinesOf(data->Table(TableUnits))) {
+    std::string asWritten = line;
+    size_t lf = asWritten.find('\n');
+    if (lf != std::string::npos) asWritten.insert(lf, "\r"); // the file had CR LF there
+    EXPECT_NE(original.find(asWritten), std::string::npos) << line;
+    EXPECT_NE(saved.find(line + "\r\n"), std::string::npos) << line;
+  }
+}
+
+TEST(DemoGame, PatchOfEditsAppliedToTheBaseGivesTheEditedData) {
+  TempDir dir;
+  auto edited = LoadDemo();
+  EditEveryKindOfCell(edited->Table(TableProjectiles).Row(3), 1);
+  EditEveryKindOfCell(edited->Table(TableBuildings).Row(5), 2);
+  EditEveryKindOfCell(edited->Table(TableUnits).Row(7), 1);
+  // A changed cell that spans two lines, as a continuation row does.
+  tKVDTableRow& unit = edited->Table(TableUnits).Row(9);
+  unit.Field(unit.FieldCount() - 1).SetText("note),\nsecond line");
+  tKVDLocalisation& names = edited->StringFile(LocUnitNames);
+  names.SetValue(names.NameAt(0), "  padded both sides  ");
+  names.SetValue(names.NameAt(1), "a=b=c");
+  names.SetValue("CaseKey", "upper");
+  names.SetValue("casekey", "lower");
+  tKVDLocalisation& factions = edited->StringFile(LocFactionStrings);
+  tStringList& items = *factions.SubListAt(factions.Entries().IndexOfName("_factions_xzy"));
+  items.SetItem(0, W("Первое, с запятой"));
+  items.SetItem(items.Count() - 1, W("Последнее, тоже"));
+  items.Add("appended item");
+
+  auto patch = dir.Path() / "edits.kvt";
+  edited->SavePatch(Demo, patch, nullptr);
+  edited->SaveDirectory(dir.Path() / "edited");
+
+  auto patched = LoadDemo();
+  patched->LoadPatch(patch);
+  patched->SaveDirectory(dir.Path() / "patched");
+  ExpectSameFiles(dir.Path() / "edited", dir.Path() / "patched");
+  ExpectSameFiles(dir.Path() / "patched", dir.Path() / "edited");
+
+  std::string text = ReadFile(patch);
+  EXPECT_NE(text.find("[multiline_table_ab_units.txt]"), std::string::npos);
+  EXPECT_NE(text.find("CaseKey=\"upper\""), std::string::npos);
+  EXPECT_NE(text.find("casekey=\"lower\""), std::string::npos);
+}
+
+TEST(DemoGame, PatchOfIdenticalDataHasNoSection) {
+  TempDir dir;
+  auto patch = dir.Path() / "same.kvt";
+  WriteFile(patch, "[table_ab_units.txt]\r\nold=1\r\n");
+  LoadDemo()->SavePatch(Demo, patch, nullptr);
+  EXPECT_EQ(ReadFile(patch), "");
+  tStringList description;
+  description.Add("first line");
+  description.Add("second, line");
+  LoadDemo()->SavePatch(Demo, patch, &description);
+  EXPECT_EQ(ReadFile(patch), "[Description]\r\nDescription=\"first line\",\"second, line\"\r\n");
+}
+
+TEST(DemoGame, FailedPatchSaveKeepsThePreviousPatch) {
+  TempDir dir;
+  auto patch = dir.Path() / "keep.kvt";
+  WriteFile(patch, "[loc_menu.txt]\r\nk=\"v\"\r\n");
+  auto data = LoadDemo();
+  EXPECT_THROW(data->SavePatch(dir.Path() / "no-such-base", patch, nullptr), EInOutError);
+  EXPECT_EQ(ReadFile(patch), "[loc_menu.txt]\r\nk=\"v\"\r\n");
+}
+
+TEST(DemoGame, PatchesSkipWhatTheyCannotPlace) {
+  TempDir dir;
+  auto data = LoadDemo();
+  const tKVDTable& units = data->Table(TableUnits);
+  std::string before = units.Row(0).Format();
+  std::string name = units.RowName(0);
+  auto patch = dir.Path() / "p.kvt";
+  WriteFile(patch, "[table_ab_units.txt]\r\nno_such_unit=" + std::string(UnchangedMarker) +
+                       "\t9\r\n[table_unknown.txt]\r\n" + name +
+                       "=x\r\n[loc_unknown.txt]\r\nk=\"v\"\r\n");
+  data->LoadPatch(patch);
+  EXPECT_EQ(units.Row(0).Format(), before);
+  data->LoadPatch(dir.Path() / "absent.kvt"); // reads as an empty patch
+  EXPECT_EQ(units.Row(0).Format(), before);
+}
+
+TEST(DemoGame, BrokenPatchesFailWithTheirPlace) {
+  TempDir dir;
+  auto data = LoadDemo();
+  std::string name = data->Table(TableUnits).RowName(2);
+  auto patch = dir.Path() / "p.kvt";
+  WriteFile(patch, "[table_ab_units.txt]\r\n" + name + "=" + std::string(UnchangedMarker) +
+                       "\tnot-a-number\r\n");
+  try {
+    data->LoadPatch(patch);
+    FAIL();
+  } catch (const EKVDTableError& e) {
+    EXPECT_EQ(e.ColumnIndex(), 1);
+    EXPECT_EQ(e.RowIndex(), 2);
+    EXPECT_EQ(e.ValueText(), "not-a-number");
+    EXPECT_NE(data->ConversionMessage(e).find(name), std::string::npos);
+  }
+  WriteFile(patch, "[table_ab_units.txt]\r\n" + name + "=" + std::string(UnchangedMarker) + "\t5");
+  EXPECT_THROW(data->LoadPatch(patch), EConvertError) << "a last line without its line end";
+}
+
+TEST(DemoGame, ConversionMessageNamesFileRowFieldTypeAndValue) {
+  struct Case {
+    int column;
+    const char* value;
+    const char* type; // as the message shows it
+  } cases[] = {{2, "big", "Целое число"}, {1, "catapult", "Значение из списка (Виды снарядов)"}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::filesystem::copy(Demo, dir.Path() / "game", std::filesystem::copy_options::recursive);
+    auto missiles = dir.Path() / "game" / "data" / "ab_missiles.txt";
+    // Replace one cell of the first row.
+    std::string text = ReadFile(missiles);
+    size_t cell = text.find("\r\n", text.find("MISSILE_TYPES")) + 2;
+    while (text[cell] == ';') cell = text.find("\r\n", cell) + 2;
+    for (int k = 0; k < c.column; ++k) cell = text.find('\t', cell) + 1;
+    text.replace(cell, text.find('\t', cell) - cell, c.value);
+    WriteFile(missiles, text);
+    tKVDStructureData data(Structure);
+    try {
+      data.LoadDirectory(dir.Path() / "game");
+      ADD_FAILURE() << c.value;
+    } catch (const EKVDTableError& e) {
+      EXPECT_EQ(Win1251ToUtf8(data.ConversionMessage(e)),
+                "Ошибка преобразования данных игры\r\n Файл: " + PathText(missiles) +
+                    "\r\n "
+                    "C" // a Latin letter, as the game's own message has it
+                    "трока: " +
+                    std::string(data.List(ListProjectileNames).NameAt(0)) + "\r\n Поле: " +
+                    Win1251ToUtf8(data.List(ListProjectileFields).NameAt(c.column)) +
+                    "\r\n Тип: " + c.type + "\r\n Значение: " + c.value);
+    }
+  }
+}
