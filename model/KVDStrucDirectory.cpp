@@ -11,24 +11,6 @@
 namespace vorkant {
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-// Reads lines up to the one that begins with the marker; the header must not be the last line.
-void SkipToHeader(tTextReader& reader, std::string_view marker, const std::filesystem::path& path) {
-  for (;;) {
-    std::string_view line = reader.ReadLine();
-    if (reader.AtEnd())
-      throw EConvertError(fmt::format("{}: no header line '{}'", PathText(path), marker));
-    if (StartsWith(line, marker)) return;
-  }
-}
-
 void CreateFolder(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -113,21 +95,12 @@ void tKVDStructureData::LoadDirectory(const std::filesystem::path& dataFolder) {
 }
 
 void tKVDStructureData::ReadUnitNames(const std::filesystem::path& path) {
-  tTextReader reader(path);
+  tTableLineReader lines(path, Table(TableUnits).HeaderMarker());
   tStringList& names = List(ListUnitNames);
   names.Clear();
-  SkipToHeader(reader, Table(TableUnits).HeaderMarker(), path);
-  for (std::int32_t row = 0;;) {
-    std::string line(reader.ReadLine());
-    if (!reader.AtEnd() && StartsWith(line, ";")) continue;
-    if (line.empty() || line[0] == '\t') break;
-    if (EndsWith(line, "),")) {
-      line += '\n';
-      line += reader.ReadLine();
-    }
+  std::int32_t row = 0;
+  for (std::string line; lines.NextRow(line);)
     names.AddWithObject(std::string(TrimBlanks(DelimitedField(line, 1, '\t'))) + "=", row++);
-    if (reader.AtEnd()) break;
-  }
 }
 
 void tKVDStructureData::ReadBuildingLevels(const std::filesystem::path& path) {

@@ -16,10 +16,6 @@ struct StartPositions {
   std::optional<std::string> RegionFile, FactionFile, UnitFile, BuildingFile;
 };
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // A file name from the campaign must stay a name inside the data folder.
 std::string FileNameField(std::string_view line, int field, const std::filesystem::path& path,
                           int lineNumber) {
@@ -37,15 +33,15 @@ StartPositions ReadStartPositions(const std::filesystem::path& path) {
   StartPositions found;
   for (int lineNumber = 1; !reader.AtEnd(); ++lineNumber) {
     std::string_view line = reader.ReadLine();
-    if (StartsWith(line, "DeclareLandRegion::")) {
+    if (line.starts_with("DeclareLandRegion::")) {
       found.Regions.emplace_back(DelimitedField(line, 2, '"'));
-    } else if (StartsWith(line, "DeclareFaction::")) {
+    } else if (line.starts_with("DeclareFaction::")) {
       found.Factions.emplace_back(DelimitedField(line, 2, '"'));
-    } else if (StartsWith(line, "RegionSpecificFile::")) {
+    } else if (line.starts_with("RegionSpecificFile::")) {
       found.RegionFile = FileNameField(line, 2, path, lineNumber);
-    } else if (StartsWith(line, "FactionSpecificFile::")) {
+    } else if (line.starts_with("FactionSpecificFile::")) {
       found.FactionFile = FileNameField(line, 2, path, lineNumber);
-    } else if (StartsWith(line, "Prodfiles::")) {
+    } else if (line.starts_with("Prodfiles::")) {
       found.UnitFile = FileNameField(line, 2, path, lineNumber);
       found.BuildingFile = FileNameField(line, 4, path, lineNumber);
     }

@@ -10,15 +10,7 @@
 namespace vorkant {
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 constexpr std::int32_t MaxLevelCount = 9999;
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 // Cuts a row line into cells at single tabs; the last column takes the rest, tabs included.
 class CellCutter {
@@ -156,6 +148,38 @@ void ApplyCell(tKVDField& field, std::string_view cell) {
   if (cell != UnchangedMarker) field.ApplyText(cell);
 }
 
+// ---- reading table files ------------------------------------------------------------------
+
+void SkipToHeader(tTextReader& reader, std::string_view header, const std::filesystem::path& path) {
+  for (;;) {
+    std::string_view line = reader.ReadLine();
+    if (reader.AtEnd())
+      throw EConvertError(fmt::format("{}: no header line '{}'", PathText(path), header));
+    if (line.starts_with(header)) return;
+  }
+}
+
+tTableLineReader::tTableLineReader(const std::filesystem::path& path, std::string_view header)
+    : Reader(path) {
+  SkipToHeader(Reader, header, path);
+}
+
+bool tTableLineReader::NextRow(std::string& line) {
+  while (!Ended) {
+    line = Reader.ReadLine();
+    if (!Reader.AtEnd() && line.starts_with(';')) continue;
+    if (line.empty() || line[0] == '\t') break;
+    if (line.ends_with("),")) {
+      line += '\n';
+      line += Reader.ReadLine();
+    }
+    Ended = Reader.AtEnd();
+    return true;
+  }
+  Ended = true;
+  return false;
+}
+
 // ---- rows ----------------------------------------------------------------------------------
 
 tKVDTableRow::tKVDTableRow(const tKVDTable& table) : Owner(&table) {
@@ -228,7 +252,8 @@ std::string tKVDTableRow::Difference(const tKVDTableRow& base) const {
   }
   if (!anyChange) return std::string(UnchangedMarker);
   const std::string unchangedTail = "\t" + std::string(UnchangedMarker);
-  while (EndsWith(out, unchangedTail)) out.resize(out.size() - unchangedTail.size());
+  while (std::string_view(out).ends_with(unchangedTail))
+    out.resize(out.size() - unchangedTail.size());
   return out;
 }
 
@@ -301,22 +326,8 @@ std::string tKVDTable::RowName(int i) const {
 
 void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
   Rows.clear();
-  const std::string header = HeaderText();
-  tTextReader reader(path);
-  for (;;) {
-    std::string_view line = reader.ReadLine();
-    if (reader.AtEnd())
-      throw EConvertError(fmt::format("{}: no header line '{}'", PathText(path), Marker));
-    if (StartsWith(line, header)) break;
-  }
-  for (;;) {
-    std::string line(reader.ReadLine());
-    if (!reader.AtEnd() && StartsWith(line, ";")) continue;
-    if (line.empty() || line[0] == '\t') break;
-    if (EndsWith(line, "),")) {
-      line += '\n';
-      line += reader.ReadLine();
-    }
+  tTableLineReader lines(path, HeaderText());
+  for (std::string line; lines.NextRow(line);) {
     Rows.push_back(std::make_unique<tKVDTableRow>(*this));
     try {
       Rows.back()->Parse(line);
@@ -329,7 +340,6 @@ void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
       // A level count that is not an integer: still a conversion error, now with its place.
       throw EConvertError(fmt::format("{}, row {}: {}", PathText(path), RowCount() - 1, e.what()));
     }
-    if (reader.AtEnd()) break;
   }
 }
 

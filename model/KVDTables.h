@@ -7,6 +7,7 @@
 
 #include "Errors.h"
 #include "StringList.h"
+#include "TextFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -138,6 +139,26 @@ struct tKVDColumn {
 using tKVDFieldTypeArr = std::vector<tKVDColumn>;
 
 enum tKVDTableKind : std::uint8_t { KindFixedRows = 0, KindNamedRows = 1, KindLevelRows = 2 };
+
+// Reads the row lines of a table file: past the header line (which must not be the last line),
+// skipping comment lines, joining a line that ends with ")," to the next one, up to the end of
+// the table (an empty or tab-led line, or the end of the file). The table loader and the unit
+// pre-scan read the same lines this way, so row numbers agree.
+class tTableLineReader {
+public:
+  // Raises EInOutError for an unreadable file, EConvertError when no header line is found.
+  tTableLineReader(const std::filesystem::path& path, std::string_view header);
+  // The next row line; false at the end of the table.
+  bool NextRow(std::string& line);
+
+private:
+  tTextReader Reader;
+  bool Ended = false;
+};
+
+// Reads lines up to the one that begins with header; EConvertError naming path when the end
+// of the file comes first or right after it.
+void SkipToHeader(tTextReader& reader, std::string_view header, const std::filesystem::path& path);
 
 class tKVDTableRow {
 public:
