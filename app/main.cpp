@@ -1,0 +1,18 @@
+// The editor's entry point: the application, the main window, the message loop.
+#include "MainForm.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Vorkant"));
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
+  vorkant::TfmMain window(QApplication::applicationDirPath().toStdString(), arguments);
+  if (!window.FormCreate()) return 1;
+  if (QScreen* screen = QApplication::primaryScreen())
+    window.move(screen->availableGeometry().center() - window.rect().center());
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,55 @@
+// Makes the README's pictures: the editor on the demo data, one picture per page.
+// Usage: vorkant-screenshots OUTPUT_FOLDER [settings-base-name]
+#include "Dialogs.h"
+#include "MainForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <iostream>
+
+namespace {
+
+// Nobody answers questions here: messages go to the terminal, questions are cancelled.
+class TUnattendedDialogs : public vorkant::TDialogs {
+public:
+  void ShowMessage(const QString& text) override { std::cerr << text.toStdString() << '\n'; }
+  vorkant::TAnswer AskYesNoCancel(const QString&, const QString&) override {
+    return vorkant::TAnswer::Cancel;
+  }
+  std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override {
+    return {};
+  }
+  std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override {
+    return {};
+  }
+  std::optional<QString> ChooseFolder(const QString&, const QString&) override { return {}; }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Vorkant"));
+  QStringList arguments = QApplication::arguments();
+  if (arguments.size() < 2) {
+    std::cerr << "usage: vorkant-screenshots OUTPUT_FOLDER [settings-base-name]\n";
+    return 2;
+  }
+  QDir output(arguments[1]);
+  output.mkpath(QStringLiteral("."));
+  TUnattendedDialogs dialogs;
+  vorkant::SetDialogs(&dialogs);
+  vorkant::TfmMain window(QApplication::applicationDirPath().toStdString(), arguments.mid(2, 1));
+  if (!window.FormCreate()) return 1;
+  window.show();
+  const char* names[] = {"units", "projectiles", "strings"};
+  for (int page = 0; page < window.Pages()->count(); ++page) {
+    window.Pages()->setCurrentIndex(page);
+    QApplication::processEvents();
+    QString file = output.filePath(QString::fromLatin1(names[page]) + QStringLiteral(".png"));
+    if (!window.grab().save(file)) return 1;
+    std::cout << file.toStdString() << '\n';
+  }
+  return 0;
+}

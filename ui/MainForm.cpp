@@ -1,0 +1,469 @@
+#include "MainForm.h"
+
+#include "Codec.h"
+#include "DataPaths.h"
+#include "Dialogs.h"
+#include "IniProfile.h"
+#include "PTEFrame.h"
+#include "QtText.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace vorkant {
+namespace {
+
+const QString Caption = QStringLiteral("Vorkant version 0.91 build 4");
+const QString GameDataWillLoad = QStringLiteral("Будут загружены текущие настройки игры");
+const QString SettingsFolderTitle = QStringLiteral("Каталог с настройками игры");
+const QString PatchFailed = QStringLiteral("Ошибка генерации или записи патча");
+const QString DataSaveFailed = QStringLiteral("Ошибка записи настроек игры");
+const QString PatchFileFailed = QStringLiteral("Ошибка в файле патча");
+const char* const DefaultGameFolder = "C:\\Program files\\Brennmark\\Altgard - Brennmark";
+
+std::filesystem::path NativePath(const QString& text) {
+  return std::filesystem::path(text.toStdString());
+}
+
+// Settings values are Windows-1251 text; folders are native paths.
+std::filesystem::path SettingPath(const std::string& win1251) {
+  return std::filesystem::path(Win1251ToUtf8(win1251));
+}
+
+QString Lines(std::initializer_list<QString> lines) {
+  QStringList list(lines);
+  return list.join(QStringLiteral("\r\n"));
+}
+
+// The fixed message of a failure, with the failure's own text below it for the details.
+QString WithReason(const QString& message, const std::exception& failure) {
+  return message + QStringLiteral("\r\n\r\n") + FailureText(failure);
+}
+
+} // namespace
+
+QString PatchFilterForQt(const QString& filter) {
+  QStringList parts = filter.split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+TfmMain::TfmMain(std::filesystem::path programFolder, QStringList arguments)
+    : ProgramFolder(std::move(programFolder)), Arguments(std::move(arguments)) {
+  resize(975, 656);
+  CreateActions();
+  CreateMenuAndToolBar();
+  CreatePages();
+  auto* notice = new QLabel(QStringLiteral("Vorkant"), this);
+  notice->setMinimumWidth(50);
+  statusBar()->addWidget(notice);
+  statusBar()->setObjectName("sbMain");
+}
+
+TfmMain::~TfmMain() {
+  FormDestroy();
+}
+
+QAction* TfmMain::Action(const QString& name) const {
+  return findChild<QAction*>(name);
+}
+
+void TfmMain::CreateActions() {
+  struct Definition {
+    QAction** Field;
+    const char* Name;
+    QString Caption, Hint;
+    QKeySequence Shortcut;
+    QStyle::StandardPixmap Icon;
+    void (TfmMain::*Handler)();
+  };
+  const QKeySequence none;
+  const Definition definitions[] = {
+      {&actLoadData, "actLoadData", "Загрузить настройки...",
+       "Загрузить данные игры из произвольной папки", QKeySequence("Ctrl+O"),
+       QStyle::SP_DirOpenIcon, &TfmMain::actLoadDataExecute},
+      {&actLoadGameData, "actLoadGameData", "Загрузить текущие игровые настройки",
+       "Загрузить текущие игровые данные", QKeySequence("Ctrl+Alt+G"), QStyle::SP_ComputerIcon,
+       &TfmMain::actLoadGameDataExecute},
+      {&actLoadStandardData, "actLoadStandardData", "Загрузить стандартные настройки",
+       "Загрузить базовые данные", none, QStyle::SP_DriveHDIcon,
+       &TfmMain::actLoadStandardDataExecute},
+      {&actLoadPatch, "actLoadPatch", "Загрузить патч...",
+       "Загрузить патч, применив его к базовым данным", QKeySequence("Ctrl+L"),
+       QStyle::SP_FileDialogStart, &TfmMain::actLoadPatchExecute},
+      {&actApplyPatch, "actApplyPatch", "Применить патч...",
+       "Применить патч к текущим редактируемым данным", QKeySequence("Ctrl+A"),
+       QStyle::SP_ArrowForward, &TfmMain::actApplyPatchExecute},
+      {&actMakePatch, "actMakePatch", "Создать патч...",
+       "Создать патч по текущим редактируемым данным и данным из произвольной папки",
+       QKeySequence("Ctrl+M"), QStyle::SP_FileDialogNewFolder, &TfmMain::actMakePatchExecute},
+      {&actSavePatch, "actSavePatch", "Сохранить патч",
+       "Сохранить патч (генерируется патч от базовых данных к текущим редактируемым)",
+       QKeySequence("Ctrl+S"), QStyle::SP_DialogSaveButton, &TfmMain::actSavePatchExecute},
+      {&actSavePatchAs, "actSavePatchAs", "Сохранить патч как...",
+       "Сохранить патч в произвольный файл", QKeySequence("Ctrl+Alt+S"),
+       QStyle::SP_FileDialogDetailedView, &TfmMain::actSavePatchAsExecute},
+      {&actSaveData, "actSaveData", "Сохранить настройки", "Сохранить редактируемые данные",
+       QKeySequence("Ctrl+D"), QStyle::SP_DialogApplyButton, &TfmMain::actSaveDataExecute},
+      {&actSaveDataAs, "actSaveDataAs", "Сохранить настройки как...",
+       "Сохранить данные в произвольную папку", QKeySequence("Ctrl+Alt+D"), QStyle::SP_DirIcon,
+       &TfmMain::actSaveDataAsExecute},
+      {&actSaveGameData, "actSaveGameData", "Сохранить как текущие игровые настройки",
+       "Устанвить данные как текущие настройки игры", QKeySequence("Ctrl+G"),
+       QStyle::SP_DesktopIcon, &TfmMain::actSaveGameDataExecute},
+      {&actSaveStandardData, "actSaveStandardData", "Сохранить как стандартные настройки",
+       "Сохранить текущие редактируемые данные как базовые", none, QStyle::SP_DriveFDIcon,
+       &TfmMain::actSaveStandardDataExecute},
+      {&actAbout, "actAbout", "О программе...", "", none, QStyle::SP_MessageBoxInformation,
+       &TfmMain::actAboutExecute},
+      {&actPost, "actPost", "Принять изменения", "Принять последние изменения в параметрах",
+       QKeySequence("F2"), QStyle::SP_DialogOkButton, &TfmMain::actPostExecute},
+      {&actCancel, "actCancel", "Отменить изменения", "Отменить последние изменения в параметрах",
+       QKeySequence("Ctrl+F2"), QStyle::SP_DialogCancelButton, &TfmMain::actCancelExecute},
+      {&actFilter, "actFilter", "actFilter", "", none, QStyle::SP_FileDialogContentsView,
+       &TfmMain::actFilterExecute},
+      {&actMakeGamePatch, "actMakeGamePatch", "Создать патч обновления...", "",
+       QKeySequence("Ctrl+Alt+M"), QStyle::SP_BrowserReload, &TfmMain::actMakeGamePatchExecute},
+  };
+  for (const Definition& d : definitions) {
+    auto* action = new QAction(style()->standardIcon(d.Icon), d.Caption, this);
+    action->setObjectName(d.Name);
+    action->setToolTip(d.Hint.isEmpty() ? d.Caption : d.Hint);
+    action->setStatusTip(d.Hint);
+    action->setShortcut(d.Shortcut);
+    auto handler = d.Handler;
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+    *d.Field = action;
+  }
+  // Only its shortcut reaches it: it must belong to the window to fire.
+  addAction(actMakeGamePatch);
+}
+
+void TfmMain::CreateMenuAndToolBar() {
+  QMenu* settings = menuBar()->addMenu(QStringLiteral("Настройки"));
+  settings->addActions({actSaveData, actLoadGameData, actLoadStandardData, actLoadData,
+                        actSaveGameData, actSaveStandardData, actSaveDataAs});
+  QMenu* patches = menuBar()->addMenu(QStringLiteral("Патчи"));
+  patches->addActions({actLoadPatch, actApplyPatch, actSavePatch, actSavePatchAs, actMakePatch});
+  menuBar()->addAction(actAbout);
+  menuBar()->setObjectName("mmMain");
+
+  QToolBar* bar = addToolBar(QStringLiteral("ToolBar1"));
+  bar->setObjectName("ToolBar1");
+  const QList<QList<QAction*>> groups = {{actLoadData, actSaveData, actSaveDataAs},
+                                         {actLoadGameData, actSaveGameData},
+                                         {actLoadStandardData, actSaveStandardData},
+                                         {actLoadPatch, actSavePatch, actSavePatchAs},
+                                         {actApplyPatch, actMakePatch},
+                                         {actPost, actCancel},
+                                         {actFilter}};
+  for (const auto& group : groups) {
+    if (group.front() != actLoadData) bar->addSeparator();
+    bar->addActions(group);
+  }
+}
+
+void TfmMain::CreatePages() {
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  auto* TabSheet1 = new QWidget;
+  pteMain = new TProjectileTableEditor;
+  auto* TabSheet3 = new QWidget;
+  PageControl1->addTab(TabSheet1, QStringLiteral("Юниты"));
+  PageControl1->addTab(pteMain, QStringLiteral("Метательное оружие"));
+  PageControl1->addTab(TabSheet3, QStringLiteral("Локализация"));
+  PageControl1->setCurrentIndex(0);
+  setCentralWidget(PageControl1);
+}
+
+void TfmMain::RefreshEditors() {
+  pteMain->BindData(*DataSet);
+  pteMain->RebuildList();
+}
+
+void TfmMain::PostEditors() {
+  pteMain->CommitRow();
+}
+
+void TfmMain::CancelEditors() {
+  pteMain->ShowCurrentRow();
+}
+
+void TfmMain::SetPatchFile(const std::filesystem::path& path) {
+  PatchFile = path;
+  setWindowTitle(Caption + QStringLiteral(" - ") + QString::fromStdString(path.string()));
+}
+
+void TfmMain::ShowText(const QString& text) {
+  Dialogs().ShowMessage(text);
+}
+
+bool TfmMain::FormCreate() {
+  setWindowTitle(Caption);
+  QLocale::setDefault(QLocale::c()); // numbers are read and written with "."
+  SetSettingsFile(ProgramFolder / (Arguments.isEmpty() ? std::string("Vorkant.INI")
+                                                       : Arguments.front().toStdString() + ".ini"));
+  tIniProfile settings(SettingsFile);
+  try {
+    DataSet = std::make_unique<tKVDStructureData>(
+        ProgramFolder / SettingPath(settings.ReadValue("Options", "Struc", "kvdstruc.ini")));
+  } catch (const std::exception&) {
+    ShowText(QStringLiteral("Отсутствует или поврежден файл настройки"));
+    return false;
+  }
+  try {
+    std::filesystem::path game =
+        SettingPath(settings.ReadValue("Directories", "Game", DefaultGameFolder));
+    std::string startpos = settings.ReadValue("Options", "Startpos", "");
+    PatchFilter = PatchFilterForQt(ToQt(
+        settings.ReadValue("Options", "PatchFilter", Utf8ToWin1251("Файлы патчей KVD|*.kvt"))));
+    while (GameDir.empty()) {
+      try {
+        if (!startpos.empty())
+          DataSet->ScanStartPositions(DataSet->StartPositionPath(game, startpos));
+        OpenGameDir(game);
+        break;
+      } catch (const EKVDTableError& e) {
+        ShowText(ToQt(DataSet->ConversionMessage(e)));
+      } catch (const std::exception&) {
+        ShowText(QStringLiteral("Не найден каталог игры"));
+      }
+      auto chosen = Dialogs().ChooseFolder(QStringLiteral("Укажите каталог игры Altgard Brennmark"),
+                                           QString::fromStdString(game.string()));
+      if (!chosen) return false;
+      game = NativePath(*chosen);
+    }
+    OpenStandardDir(AppendFolderValue(ProgramFolder,
+                                      settings.ReadValue("Directories", "Standard", "Standard")));
+    actLoadGameDataExecute();
+  } catch (const std::exception&) {
+    return false;
+  }
+  RefreshEditors();
+  return true;
+}
+
+void TfmMain::FormDestroy() {
+  if (!GameDir.empty() && !SettingsFile.empty()) {
+    try {
+      tIniProfile settings(SettingsFile);
+      std::string game = GameDir.string();
+      try {
+        game = Utf8ToWin1251(game);
+      } catch (const EConvertError&) {
+        // A folder name outside Windows-1251 is kept as the system spells it.
+      }
+      settings.WriteValue("Directories", "Game", game);
+      settings.Flush();
+    } catch (const std::exception&) {
+      // Closing goes on; the next start asks for the folder again.
+    }
+  }
+  DataSet.reset();
+}
+
+void TfmMain::OpenGameDir(const std::filesystem::path& folder) {
+  LoadFolder(folder);
+  GameDir = folder;
+}
+
+void TfmMain::OpenStandardDir(const std::filesystem::path& folder) {
+  try {
+    LoadFolder(folder);
+  } catch (const std::exception&) {
+    ShowText(Lines({QStringLiteral("Базовые настройки не найдены"), GameDataWillLoad}));
+    DataSet->LoadDirectory(GameDir);
+    DataSet->SaveDirectory(folder);
+    RefreshEditors();
+  }
+  StandardDir = folder;
+}
+
+void TfmMain::LoadFolder(const std::filesystem::path& folder) {
+  CancelEditors();
+  DataSet->LoadDirectory(folder);
+  RefreshEditors();
+}
+
+void TfmMain::RecoverWithGameData(const QString& message) {
+  ShowText(message);
+  LoadFolder(GameDir);
+}
+
+std::optional<std::filesystem::path> TfmMain::AskPatchFileToSave() {
+  auto file =
+      Dialogs().SaveFile(QStringLiteral("Сохранить патч"), PatchFilter, QStringLiteral("kvt"));
+  if (!file) return std::nullopt;
+  return NativePath(*file);
+}
+
+void TfmMain::actLoadDataExecute() {
+  auto folder = Dialogs().ChooseFolder(SettingsFolderTitle, QString());
+  if (!folder) return;
+  try {
+    LoadFolder(NativePath(*folder));
+    SetDataDir(NativePath(*folder));
+  } catch (const EKVDTableError& e) {
+    RecoverWithGameData(Lines({ToQt(DataSet->ConversionMessage(e)), GameDataWillLoad}));
+  } catch (const std::exception& e) {
+    RecoverWithGameData(WithReason(
+        Lines({QStringLiteral("Неверный каталог или ошибка чтения данных игры"), GameDataWillLoad}),
+        e));
+  }
+}
+
+void TfmMain::actLoadGameDataExecute() {
+  LoadFolder(GameDir);
+}
+
+void TfmMain::actLoadStandardDataExecute() {
+  LoadFolder(StandardDir);
+}
+
+void TfmMain::actLoadPatchExecute() {
+  auto file =
+      Dialogs().OpenFile(QStringLiteral("Открыть патч"), PatchFilter, QStringLiteral("kvt"));
+  if (!file) return;
+  try {
+    CancelEditors();
+    DataSet->LoadDirectory(StandardDir);
+    DataSet->LoadPatch(NativePath(*file));
+    RefreshEditors();
+    SetPatchFile(NativePath(*file));
+  } catch (const std::exception& e) {
+    RecoverWithGameData(WithReason(Lines({PatchFileFailed, GameDataWillLoad}), e));
+  }
+}
+
+void TfmMain::actApplyPatchExecute() {
+  auto file =
+      Dialogs().OpenFile(QStringLiteral("Открыть патч"), PatchFilter, QStringLiteral("kvt"));
+  if (!file) return;
+  PostEditors();
+  try {
+    CancelEditors();
+    DataSet->LoadPatch(NativePath(*file));
+    RefreshEditors();
+  } catch (const std::exception& e) {
+    RecoverWithGameData(WithReason(Lines({PatchFileFailed, GameDataWillLoad}), e));
+  }
+}
+
+void TfmMain::actMakePatchExecute() {
+  auto base = Dialogs().ChooseFolder(SettingsFolderTitle, QString());
+  if (!base) return;
+  auto file = AskPatchFileToSave();
+  if (!file) return;
+  PostEditors();
+  try {
+    DataSet->SavePatch(NativePath(*base), *file, nullptr);
+  } catch (const std::exception& e) {
+    ShowText(WithReason(PatchFailed, e));
+  }
+}
+
+void TfmMain::actSavePatchExecute() {
+  if (PatchFile.empty()) return actSavePatchAsExecute();
+  PostEditors();
+  try {
+    DataSet->SavePatch(StandardDir, PatchFile, nullptr);
+  } catch (const std::exception& e) {
+    ShowText(WithReason(PatchFailed, e));
+  }
+}
+
+void TfmMain::actSavePatchAsExecute() {
+  auto file = AskPatchFileToSave();
+  if (!file) return;
+  PostEditors();
+  try {
+    DataSet->SavePatch(StandardDir, *file, nullptr);
+    SetPatchFile(*file);
+  } catch (const std::exception& e) {
+    ShowText(WithReason(PatchFailed, e));
+  }
+}
+
+void TfmMain::actSaveDataExecute() {
+  if (DataDir.empty()) return actSaveDataAsExecute();
+  PostEditors();
+  try {
+    DataSet->SaveDirectory(DataDir);
+  } catch (const std::exception& e) {
+    ShowText(WithReason(DataSaveFailed, e));
+  }
+}
+
+void TfmMain::actSaveDataAsExecute() {
+  auto folder = Dialogs().ChooseFolder(SettingsFolderTitle, QString());
+  if (!folder) return;
+  PostEditors();
+  try {
+    DataSet->SaveDirectory(NativePath(*folder));
+    SetDataDir(NativePath(*folder));
+  } catch (const std::exception& e) {
+    ShowText(WithReason(DataSaveFailed, e));
+  }
+}
+
+void TfmMain::actSaveGameDataExecute() {
+  PostEditors();
+  try {
+    DataSet->SaveDirectory(GameDir);
+  } catch (const std::exception& e) {
+    ShowText(WithReason(DataSaveFailed, e));
+  }
+}
+
+void TfmMain::actSaveStandardDataExecute() {
+  PostEditors();
+  try {
+    DataSet->SaveDirectory(StandardDir);
+  } catch (const std::exception& e) {
+    ShowText(WithReason(DataSaveFailed, e));
+  }
+}
+
+void TfmMain::actAboutExecute() {
+  ShowText(
+      Lines({QStringLiteral("Редактор данных игры"),
+             QStringLiteral("Altgard Brennmark: редактор данных, написанный поклонниками игры"),
+             QStringLiteral("Vorkant версия 0.9.1.4: команда Vorkant")}));
+}
+
+void TfmMain::actPostExecute() {
+  PostEditors();
+}
+
+void TfmMain::actCancelExecute() {
+  CancelEditors();
+}
+
+void TfmMain::actFilterExecute() {}
+
+// An update patch: the current edits against the game folder as it lies on disk, so that the
+// game's own data can be brought up to what is being edited.
+void TfmMain::actMakeGamePatchExecute() {
+  auto file = AskPatchFileToSave();
+  if (!file) return;
+  PostEditors();
+  try {
+    DataSet->SavePatch(GameDir, *file, nullptr);
+  } catch (const std::exception& e) {
+    ShowText(WithReason(PatchFailed, e));
+  }
+}
+
+} // namespace vorkant
