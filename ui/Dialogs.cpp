@@ -16,10 +16,9 @@ public:
     QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
   }
 
-  TAnswer AskYesNoCancel(const QString& text) override {
-    auto answer =
-        QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(), text,
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  TAnswer AskYesNoCancel(const QString& text, const QString& caption) override {
+    auto answer = QMessageBox::question(QApplication::activeWindow(), caption, text,
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return answer == QMessageBox::Yes  ? TAnswer::Yes
            : answer == QMessageBox::No ? TAnswer::No
                                        : TAnswer::Cancel;

@@ -16,7 +16,8 @@ public:
   virtual ~TDialogs() = default;
   // A message box with one OK button and the application title.
   virtual void ShowMessage(const QString& text) = 0;
-  virtual TAnswer AskYesNoCancel(const QString& text) = 0;
+  // A question with the buttons Yes, No and Cancel under its own caption.
+  virtual TAnswer AskYesNoCancel(const QString& text, const QString& caption) = 0;
   // Each returns nothing when the user cancels. filter is in Qt's form ("Name (*.ext)").
   virtual std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                           const QString& defaultSuffix) = 0;

@@ -6,8 +6,9 @@ void TTestDialogs::ShowMessage(const QString& text) {
   Messages << text;
 }
 
-TAnswer TTestDialogs::AskYesNoCancel(const QString& text) {
+TAnswer TTestDialogs::AskYesNoCancel(const QString& text, const QString& caption) {
   Messages << text;
+  Captions << caption;
   if (Answers.empty()) return TAnswer::Cancel;
   TAnswer answer = Answers.front();
   Answers.pop_front();

@@ -15,6 +15,7 @@ public:
 
   QStringList Messages;        // every text shown or asked, in order
   std::deque<TAnswer> Answers; // for AskYesNoCancel; empty answers Cancel
+  QStringList Captions;        // captions of the questions, in order
   // Paths for OpenFile and SaveFile, and for ChooseFolder; a null QString or an empty queue
   // stands for the user cancelling.
   std::deque<QString> Files;
@@ -22,7 +23,7 @@ public:
   QStringList Titles; // titles of the file and folder dialogs
 
   void ShowMessage(const QString& text) override;
-  TAnswer AskYesNoCancel(const QString& text) override;
+  TAnswer AskYesNoCancel(const QString& text, const QString& caption) override;
   std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                   const QString& defaultSuffix) override;
   std::optional<QString> SaveFile(const QString& title, const QString& filter,

@@ -1,0 +1,25 @@
+#pragma once
+// Typing into value-list grids the way a user does: open a cell, type, leave it.
+
+#include "ValueListEditor.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace vorkant {
+
+// Any text, Cyrillic included: one key event per character into the focused widget.
+void TypeText(QWidget& target, const QString& text);
+
+// The row whose key is the caption; fails the test when there is none.
+int RowOfKey(const ValueListEditor& grid, const QString& key);
+
+// Starts editing the value cell of the row, unless it is being edited, and returns its editor
+// (nullptr for a read-only row).
+QWidget* OpenCell(ValueListEditor& grid, int row);
+
+// Opens the cell, selects its whole text, types the replacement and presses Enter; returns once
+// the grid has taken the text.
+void EnterValue(ValueListEditor& grid, int row, const QString& text);
+
+} // namespace vorkant
