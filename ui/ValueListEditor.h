@@ -88,4 +88,16 @@ private:
   void DropEdit();
 };
 
+// Holds a grid in one update (BeginUpdate to EndUpdate) for its lifetime, failures included.
+class TGridUpdate {
+public:
+  explicit TGridUpdate(ValueListEditor& grid) : Grid(grid) { Grid.BeginUpdate(); }
+  ~TGridUpdate() { Grid.EndUpdate(); }
+  TGridUpdate(const TGridUpdate&) = delete;
+  TGridUpdate& operator=(const TGridUpdate&) = delete;
+
+private:
+  ValueListEditor& Grid;
+};
+
 } // namespace vorkant

@@ -1,0 +1,381 @@
+#include "TREFrame.h"
+
+#include "CheckListBox.h"
+#include "Errors.h"
+#include "KVDFields.h"
+#include "KVDNumbers.h"
+#include "KVDStruc.h"
+#include "QtText.h"
+#include "TextHelpers.h"
+#include "ValueListEditor.h"
+
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace vorkant {
+namespace {
+
+constexpr char TagProperty[] = "tag";
+
+// Column (from 0) and item (from 0) of an item code.
+int ColumnOf(int itemCode) {
+  return itemCode / ItemCodeBase - 1;
+}
+
+int ItemOf(int itemCode) {
+  return itemCode % ItemCodeBase - 1;
+}
+
+bool IsParameterClass(const tKVDFieldClass* type) {
+  return type == &tKVDIntParams::ClassInfo || type == &tKVDUnitParams::ClassInfo ||
+         type == &tKVDFloatParams::ClassInfo;
+}
+
+std::string DisplayText(const tStringList& list, int i) {
+  return std::string(DelimitedField(list.Item(i), 2, '='));
+}
+
+// A field of the kind a control needs; the tags and the structure description must agree.
+template <class T, class F> T& FieldAs(F& field) {
+  auto* typed = dynamic_cast<T*>(&field);
+  if (!typed) throw EInvalidCast();
+  return *typed;
+}
+
+[[noreturn]] void RefuseUnlisted() {
+  throw EConvertError(FromQt(QStringLiteral("Здесь должна быть строка из списка")));
+}
+
+// The ordinal a typed text stands for in a row with a pick list. An empty text is the first
+// entry, as an empty cell is each type's 0; a text that names no entry is refused rather than
+// stored as some other value.
+int ListedOrdinal(const ValueListEditor& grid, int row, const std::string& text) {
+  if (text.empty()) return 0;
+  std::optional<int> ordinal = grid.PickOrdinal(row, ToQt(text));
+  if (!ordinal) RefuseUnlisted();
+  return *ordinal;
+}
+
+void CheckListed(const ValueListEditor& grid, int row, const QString& value) {
+  if (!value.isEmpty() && grid.HasPickList(row) && !grid.PickOrdinal(row, value)) RefuseUnlisted();
+}
+
+QTabWidget* TabsOfPage(QWidget& control) {
+  auto* stack = qobject_cast<QStackedWidget*>(control.parentWidget());
+  auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+  return tabs && tabs->indexOf(&control) >= 0 ? tabs : nullptr;
+}
+
+void HideForGood(QWidget& control) {
+  control.setVisible(false);
+  control.setEnabled(false);
+  if (QTabWidget* tabs = TabsOfPage(control)) tabs->setTabVisible(tabs->indexOf(&control), false);
+}
+
+} // namespace
+
+int ControlTag(const QWidget& control) {
+  return control.property(TagProperty).toInt();
+}
+
+void SetControlTag(QWidget& control, int tag) {
+  control.setProperty(TagProperty, tag);
+}
+
+TTableRowEditor::TTableRowEditor(QWidget* parent) : QWidget(parent) {}
+
+void TTableRowEditor::SetTable(const tKVDTable& table) {
+  EditedTable = &table;
+}
+
+void TTableRowEditor::SetFieldList(const tStringList& fieldList) {
+  FieldList = &fieldList;
+}
+
+void TTableRowEditor::AddTaggedControl(QWidget& control, int tag) {
+  SetControlTag(control, tag);
+  Tagged.emplace_back(&control);
+}
+
+QWidget* TTableRowEditor::FindTaggedComponent(int tag) const {
+  for (const QPointer<QWidget>& control : Tagged)
+    if (control && ControlTag(*control) == tag) return control;
+  return nullptr;
+}
+
+std::string TTableRowEditor::StringOf(int file, std::string_view key) const {
+  return file < Data().StringFileCount() ? Data().StringFile(file).ValueOf(key) : std::string();
+}
+
+const tStringList& TTableRowEditor::NamedList(int column) const {
+  static const tStringList None;
+  const tStringList* list = Table().Column(column).ValueList;
+  return list ? *list : None;
+}
+
+// ---- binding -------------------------------------------------------------------------------
+
+void TTableRowEditor::BindData(tKVDStructureData& dataSet) {
+  DataSet = &dataSet;
+  for (const QPointer<QWidget>& control : Tagged)
+    if (control) SetupControl(*control);
+}
+
+void TTableRowEditor::SetupControl(QWidget& control) {
+  const int tag = ControlTag(control);
+  if (tag == 0) return;
+  if (tag < ItemCodeBase && tag > Table().ColumnCount()) return HideForGood(control);
+  if (QTabWidget* tabs = TabsOfPage(control))
+    tabs->setTabText(tabs->indexOf(&control), FieldCaption(tag));
+  else if (auto* list = qobject_cast<CheckListBox*>(&control))
+    SetupCheckList(*list, tag);
+  else if (auto* grid = qobject_cast<ValueListEditor*>(&control))
+    SetupValueList(*grid, tag);
+}
+
+QString TTableRowEditor::FieldCaption(int code) const {
+  if (code < ItemCodeBase) return ToQt(FieldList->NameAt(code - 1));
+  return ToQt(DisplayText(NamedList(ColumnOf(code)), ItemOf(code)));
+}
+
+void TTableRowEditor::FillItems(TOrdinalItems& target, int code) const {
+  if (code >= ItemCodeBase) {
+    if (const tStringList* nested = NamedList(ColumnOf(code)).ListAt(ItemOf(code)))
+      for (int i = 0; i < nested->Count(); ++i) target.append({ToQt(DisplayText(*nested, i)), i});
+    return;
+  }
+  const tStringList& list = NamedList(code - 1);
+  if (list.Count() == 0) return;
+  const std::string first = DisplayText(list, 0);
+  if (first.empty()) return FillUnitItems(target, code);
+  // A list whose first entry is a unit key rather than a region or faction shows unit names.
+  const bool unitKeys = StringOf(LocRegionStrings, first).empty() &&
+                        StringOf(LocFactionStrings, first).empty() &&
+                        !StringOf(LocUnitNames, first).empty();
+  for (int i = 0; i < list.Count(); ++i) {
+    const std::string text = DisplayText(list, i);
+    target.append({ToQt(unitKeys ? StringOf(LocUnitNames, text) : text), i});
+  }
+}
+
+void TTableRowEditor::FillUnitItems(TOrdinalItems& target, int columnCode) const {
+  const tStringList& names = NamedList(columnCode - 1);
+  const int count = std::min(Data().List(ListUnitNames).Count(), names.Count());
+  for (int i = 0; i < count; ++i) {
+    const std::string name(names.NameAt(i));
+    target.append({ToQt(StringOf(LocUnitNames, name + "_Plural") + " (" + name + ")"), i});
+  }
+}
+
+void TTableRowEditor::SetupCheckList(CheckListBox& list, int tag) {
+  TOrdinalItems items;
+  FillItems(items, tag);
+  list.SetItems(items);
+}
+
+void TTableRowEditor::SetupValueList(ValueListEditor& grid, int tag) {
+  TGridUpdate update(grid);
+  grid.ClearRows();
+  if (tag < 0) {
+    AddUnboundColumnRows(grid);
+    if (IsParameterClass(Table().Column(-tag - 1).FieldClass)) AddListRows(grid, -tag);
+  } else {
+    AddListRows(grid, tag);
+  }
+  SetupRowEditing(grid);
+}
+
+void TTableRowEditor::AddListRows(ValueListEditor& grid, int tag) {
+  for (int k = 0; k < NamedList(tag - 1).Count(); ++k) AddItemRow(grid, tag - 1, k);
+}
+
+void TTableRowEditor::AddColumnRow(ValueListEditor& grid, int column) {
+  grid.AddRow(FieldCaption(column + 1), QString(), column);
+}
+
+void TTableRowEditor::AddItemRow(ValueListEditor& grid, int column, int item) {
+  const int code = (column + 1) * ItemCodeBase + item + 1;
+  grid.AddRow(FieldCaption(code), QString(), code);
+}
+
+void TTableRowEditor::AddUnboundColumnRows(ValueListEditor& grid) {
+  for (int n = 1; n <= Table().ColumnCount(); ++n)
+    if (!FindTaggedComponent(n)) AddColumnRow(grid, n - 1);
+}
+
+void TTableRowEditor::SetupRowEditing(ValueListEditor& grid) {
+  for (int row = 0; row < grid.rowCount(); ++row) {
+    const int code = grid.Code(row);
+    if (code < ItemCodeBase) {
+      const tKVDFieldClass* type = Table().Column(code).FieldClass;
+      if (type == &tKVDEnumField::ClassInfo) {
+        TOrdinalItems items;
+        FillItems(items, code + 1);
+        grid.SetPickList(row, items);
+      } else if (type == &tKVDIntField::ClassInfo) {
+        grid.SetEditMask(row, IntegerMask);
+      } else if (type != &tKVDFloatField::ClassInfo) {
+        grid.SetReadOnly(row, true);
+      }
+    } else if (NamedList(ColumnOf(code)).ListAt(ItemOf(code))) {
+      TOrdinalItems items;
+      FillItems(items, code);
+      grid.SetPickList(row, items);
+    } else if (Table().Column(ColumnOf(code)).FieldClass == &tKVDIntParams::ClassInfo) {
+      grid.SetEditMask(row, IntegerMask);
+    }
+  }
+}
+
+// ---- showing -------------------------------------------------------------------------------
+
+void TTableRowEditor::SetRow(tKVDTableRow& row) {
+  WorkingRow = &row;
+  ShowControls();
+}
+
+bool TTableRowEditor::IsBound(int tag) const {
+  return tag != 0 && !(tag >= 1 && tag < ItemCodeBase && tag > Row().FieldCount());
+}
+
+void TTableRowEditor::ShowControls() {
+  for (const QPointer<QWidget>& control : Tagged)
+    if (control) ShowControl(*control);
+}
+
+void TTableRowEditor::ShowControl(QWidget& control) {
+  const int tag = ControlTag(control);
+  if (!IsBound(tag)) return;
+  if (auto* list = qobject_cast<CheckListBox*>(&control))
+    ShowCheckList(*list, tag);
+  else if (auto* grid = qobject_cast<ValueListEditor*>(&control))
+    ShowValueList(*grid);
+}
+
+void TTableRowEditor::ShowCheckList(CheckListBox& list, int tag) {
+  const auto& set = FieldAs<const tKVDEnumSet>(Row().Field(tag - 1));
+  for (int i = 0; i < list.Count(); ++i) list.SetChecked(i, set.HasMember(list.Ordinal(i)));
+}
+
+void TTableRowEditor::ShowValueList(ValueListEditor& grid) {
+  TGridUpdate update(grid);
+  for (int row = 0; row < grid.rowCount(); ++row)
+    if (std::optional<QString> value = ShownValue(grid, row)) grid.SetValue(row, *value);
+}
+
+std::optional<QString> TTableRowEditor::ShownValue(const ValueListEditor& grid, int row) const {
+  const int code = grid.Code(row);
+  if (code < ItemCodeBase) {
+    const tKVDField& field = Row().Field(code);
+    const std::string& text = field.GetText();
+    // An enumeration shows its pick-list entry; a value without one shows its own text.
+    if (field.Is(tKVDEnumField::ClassInfo) && !text.empty())
+      return grid.PickText(row, field.IntValue()).value_or(ToQt(text));
+    return ToQt(text);
+  }
+  const tKVDField& field = Row().Field(ColumnOf(code));
+  const int item = ItemOf(code);
+  if (const auto* reals = dynamic_cast<const tKVDFloatList*>(&field))
+    return ToQt(FormatGeneral(reals->GetRealItem(item), 8, 3));
+  if (const auto* integers = dynamic_cast<const tKVDIntList*>(&field)) {
+    const std::int32_t n = integers->GetItem(item);
+    const tStringList* entries = field.ValueList();
+    const tStringList* names = entries && item < entries->Count() ? entries->ListAt(item) : nullptr;
+    if (names && n >= 0 && n < names->Count()) return ToQt(DisplayText(*names, n));
+    return ToQt(IntToStr(n));
+  }
+  return std::nullopt;
+}
+
+// ---- storing -------------------------------------------------------------------------------
+
+void TTableRowEditor::StoreControls() {
+  for (const QPointer<QWidget>& control : Tagged)
+    if (control) StoreControl(*control);
+}
+
+void TTableRowEditor::StoreControl(QWidget& control) {
+  const int tag = ControlTag(control);
+  if (!IsBound(tag)) return;
+  if (auto* list = qobject_cast<CheckListBox*>(&control))
+    StoreCheckList(*list, tag);
+  else if (auto* grid = qobject_cast<ValueListEditor*>(&control))
+    StoreValueList(*grid);
+}
+
+void TTableRowEditor::StoreCheckList(CheckListBox& list, int tag) {
+  auto& set = FieldAs<tKVDEnumSet>(Row().Field(tag - 1));
+  tKVDEnumItems members;
+  for (int i = 0; i < list.Count(); ++i) {
+    const int ordinal = list.Ordinal(i);
+    if (list.IsChecked(i) && ordinal >= 0 && ordinal < static_cast<int>(members.size()))
+      members.set(static_cast<size_t>(ordinal));
+  }
+  // Setting equal members would still write the set anew, in its own spelling.
+  if (members != set.Members()) set.SetMembers(members);
+}
+
+void TTableRowEditor::StoreValueList(ValueListEditor& grid) {
+  grid.FinishEdit();
+  // Only what the user typed: a shown text stored back would rewrite cells nobody changed (and
+  // cut read-only texts at their first "=").
+  for (int row = 0; row < grid.rowCount(); ++row)
+    if (grid.IsModified(row)) StoreValueRow(grid, row);
+}
+
+void TTableRowEditor::StoreValueRow(ValueListEditor& grid, int row) {
+  // The value ends at a further "=".
+  const std::string text(DelimitedField(FromQt(grid.Value(row)), 1, '='));
+  const int code = grid.Code(row);
+  if (code >= ItemCodeBase) {
+    tKVDField& field = Row().Field(ColumnOf(code));
+    if (auto* reals = dynamic_cast<tKVDFloatList*>(&field))
+      reals->SetRealItem(ItemOf(code), StrToFloat(text));
+    else
+      FieldAs<tKVDIntList>(field).SetItem(
+          ItemOf(code), grid.HasPickList(row) ? ListedOrdinal(grid, row, text) : StrToInt(text));
+    return;
+  }
+  tKVDField& field = Row().Field(code);
+  try {
+    if (!text.empty() && field.Is(tKVDEnumField::ClassInfo) && grid.HasPickList(row))
+      field.SetIntValue(ListedOrdinal(grid, row, text));
+    else
+      field.SetText(text);
+  } catch (EKVDTableError& e) {
+    e.SetColumnIndex(code);
+    e.SetSourceTable(&Table());
+    throw;
+  }
+}
+
+// ---- validation ----------------------------------------------------------------------------
+
+void TTableRowEditor::ValidateValue(ValueListEditor& sender, int row, const QString&,
+                                    const QString& value) const {
+  const int code = sender.Code(row);
+  const std::string text = FromQt(value);
+  if (code >= ItemCodeBase) {
+    const tKVDFieldClass* type = Table().Column(ColumnOf(code)).FieldClass;
+    if (type == &tKVDFloatParams::ClassInfo) {
+      StrToFloat(text);
+    } else if ((type == &tKVDIntParams::ClassInfo || type == &tKVDUnitParams::ClassInfo) &&
+               !text.empty()) {
+      if (sender.HasPickList(row))
+        CheckListed(sender, row, value);
+      else
+        StrToInt(text);
+    }
+    return;
+  }
+  const tKVDFieldClass* type = Table().Column(code).FieldClass;
+  if (type == &tKVDFloatField::ClassInfo)
+    StrToFloat(text);
+  else if (type == &tKVDEnumField::ClassInfo)
+    CheckListed(sender, row, value);
+  else if (type == &tKVDIntField::ClassInfo)
+    StrToInt(text);
+}
+
+} // namespace vorkant
