@@ -248,11 +248,10 @@ void TLocEditor::FillStrings() {
   std::optional<std::string> key = FilterText(*edKeyPattern);
   std::optional<std::string> value = FilterText(*edValuePattern);
   if (CurrentFile && key && value) CurrentFile->Filter(rows, *key, *value);
-  vleStrings->BeginUpdate();
+  const TGridUpdate update(*vleStrings);
   vleStrings->ClearRows();
   for (int i = 0; i < rows.Count(); ++i)
     vleStrings->AddRow(ToQt(rows.NameAt(i)), ToQt(rows.ValueAt(i)));
-  vleStrings->EndUpdate();
   StringRows = std::move(rows);
 }
 
@@ -281,22 +280,27 @@ void TLocEditor::lvListsChange(QTreeWidgetItem* current) {
 }
 
 void TLocEditor::ShowSubList(const std::optional<TSubListRef>& list) {
-  tStringList* items = Find(list);
+  const tStringList* items = Find(list);
   CurrentSubList = items ? list : std::nullopt;
-  const tStringList* keys = Find(KeyList);
-  vleSubList->BeginUpdate();
-  vleSubList->ClearRows();
-  for (int i = 0; items && i < items->Count(); ++i)
-    vleSubList->AddRow(RowLabel(keys, i), ToQt(items->Item(i)));
-  // The final empty item of a sub-list cannot be edited in the grid.
-  if (items && items->Count() > 0 && items->Item(items->Count() - 1).empty())
-    vleSubList->SetReadOnly(items->Count() - 1, true);
-  vleSubList->EndUpdate();
-  if (vleSubList->rowCount() > 0) vleSubList->setCurrentCell(0, 1);
-  vleSubList->SetEditingEnabled(items != nullptr);
+  FillSubListRows(items);
   memoSubList->setPlainText(items ? MemoText(*items) : QString());
   memoSubList->setReadOnly(items == nullptr);
   FillKeyLists();
+}
+
+void TLocEditor::FillSubListRows(const tStringList* items) {
+  {
+    const TGridUpdate update(*vleSubList);
+    vleSubList->ClearRows();
+    const tStringList* keys = Find(KeyList);
+    for (int i = 0; items && i < items->Count(); ++i)
+      vleSubList->AddRow(RowLabel(keys, i), ToQt(items->Item(i)));
+    // The final empty item of a sub-list cannot be edited in the grid.
+    if (items && items->Count() > 0 && items->Item(items->Count() - 1).empty())
+      vleSubList->SetReadOnly(items->Count() - 1, true);
+  }
+  if (vleSubList->rowCount() > 0) vleSubList->setCurrentCell(0, 1);
+  vleSubList->SetEditingEnabled(items != nullptr);
 }
 
 void TLocEditor::FillKeyLists() {
@@ -335,10 +339,9 @@ void TLocEditor::cbKeyListChange(int index) {
 void TLocEditor::ApplyKeyList(const std::optional<TSubListRef>& list) {
   KeyList = list;
   const tStringList* keys = Find(KeyList);
-  vleSubList->BeginUpdate();
+  const TGridUpdate update(*vleSubList);
   for (int row = 0; row < vleSubList->rowCount(); ++row)
     vleSubList->SetKey(row, RowLabel(keys, row));
-  vleSubList->EndUpdate();
 }
 
 void TLocEditor::vleStringsValidate(int row, const QString& value) {

@@ -99,6 +99,7 @@ private:
   void RefillTabs();
   void ShowStringFile(tKVDLocalisation* file);
   void ShowSubList(const std::optional<TSubListRef>& list);
+  void FillSubListRows(const tStringList* items);
   void FillKeyLists();
   void ApplyKeyList(const std::optional<TSubListRef>& list);
   std::optional<TSubListRef> KeyListChoice(int index) const;
