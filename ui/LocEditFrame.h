@@ -43,22 +43,26 @@ public:
   explicit TLocEditor(QWidget* parent = nullptr);
   ~TLocEditor() override;
 
-  // After every load: one tab per string file, the first file shown, no sub-list chosen and rows
-  // numbered.
+  // After every load (RefreshEditors): one tab per string file, the first file shown, no
+  // sub-list chosen, rows numbered.
   void BindData(tKVDStructureData& dataSet);
   // Before the data set goes away: the frame forgets it and shows nothing, so that none of its
   // handlers, the sub-list list's change handler among them, reads the data any more.
   void DetachData();
 
-  // Commits every pending edit: an open cell edit of either grid and, when the text page is in
-  // front, its lines as the items of the shown sub-list. A text that cannot be stored raises
+  // From PostEditors, before every save and patch operation and by the accept action: commits
+  // every pending edit, an open cell edit of either grid and, when the text page is in front,
+  // its lines as the items of the shown sub-list. A text that cannot be stored raises
   // EConvertError naming it; the sub-list and the text page then stay as they were.
   void CommitSubListText();
-  // Drops the pending text: the text page shows the shown sub-list's items again.
+  // From CancelEditors, before every load and by the cancel action: the text page shows the
+  // shown sub-list's items again; a sub-list that a load has dropped is shown no more.
   void RevertSubListText();
 
-  // The filter action runs both. The strings of the shown file whose key contains the key filter
-  // and whose whole text key=value contains the value filter, letter case ignored.
+  // The filter action runs FillStrings, then FillSubLists; typing into the filter boxes filters
+  // nothing until then. A filter holding a character no game text holds matches nothing.
+  // The strings of the shown file whose key contains the key filter and whose whole text
+  // key=value contains the value filter, letter case ignored, in the file's order.
   void FillStrings();
   // The sub-lists of the shown file whose name contains the key filter; none is chosen after it.
   void FillSubLists();

@@ -483,6 +483,18 @@ private slots:
     QVERIFY(demo.ShowsNoSubList());
   }
 
+  void RevertShowsNoMoreASubListThatALoadDropped() {
+    TDemo demo;
+    demo.ShowFile("Меню");
+    demo.ChooseSubList("_difficulty_levels");
+    QTemporaryDir dir;
+    const std::filesystem::path path = dir.filePath("menu.txt").toStdString();
+    AppendTo(path, "[\"k\"] {\"v\"}\r\n");
+    demo.File("Меню").LoadFromFile(path);
+    demo.Frame.RevertSubListText();
+    QVERIFY(demo.ShowsNoSubList());
+  }
+
   void ClosingWhileACellIsEditedLeavesTheData_data() {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("page");
