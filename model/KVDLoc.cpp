@@ -96,6 +96,13 @@ std::string_view WithoutComment(std::string_view line) {
   return comment == NotFound ? line : TrimBlanks(line.substr(0, comment));
 }
 
+// Where the name of a string's text key=value ends.
+size_t NameEnd(std::string_view text) {
+  size_t eq = text.find('=');
+  if (eq == NotFound) throw EConvertError(fmt::format("entry \"{}\" holds no \"=\"", text));
+  return eq;
+}
+
 [[noreturn]] void RefuseClash(std::string_view name, bool subList) {
   throw EConvertError(subList ? fmt::format("sub-list \"{}\" has the name of a string", name)
                               : fmt::format("string \"{}\" has the name of a sub-list", name));
@@ -311,10 +318,9 @@ void tKVDLocalisation::Apply(const tStringList& diff) {
       ApplySubList(diff.NameAt(i), *items);
       continue;
     }
-    const std::string& text = diff.Item(i);
-    size_t eq = text.find('=');
-    if (eq == NotFound) throw EConvertError(fmt::format("entry \"{}\" holds no \"=\"", text));
-    SetValue(std::string_view(text).substr(0, eq), std::string_view(text).substr(eq + 1));
+    std::string_view text = diff.Item(i);
+    size_t eq = NameEnd(text);
+    SetValue(text.substr(0, eq), text.substr(eq + 1));
   }
 }
 
@@ -325,6 +331,15 @@ void tKVDLocalisation::SetValue(std::string_view key, std::string_view value) {
   if (int same = EntryList.IndexOfText(text); same >= 0 && !SubListAt(same)) return;
   if (int old = FindName(key, false); old >= 0) EntryList.Delete(old);
   EntryList.Add(std::move(text));
+}
+
+void tKVDLocalisation::ReplaceString(std::string_view oldText, std::string_view newValue) {
+  std::string_view key = oldText.substr(0, NameEnd(oldText));
+  CheckStorableValue(key, newValue);
+  int old = EntryList.IndexOfText(oldText);
+  if (old < 0 || SubListAt(old)) return SetValue(key, newValue);
+  EntryList.Delete(old);
+  EntryList.Add(Concat({key, "=", newValue}));
 }
 
 void tKVDLocalisation::CheckStorableValue(std::string_view key, std::string_view value) {

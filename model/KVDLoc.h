@@ -67,6 +67,9 @@ public:
   std::string ValueOf(std::string_view key) const { return EntryList.ValueOf(key); }
   // Replaces the string of that key (one of them, when the key repeats) by key=value.
   void SetValue(std::string_view key, std::string_view value);
+  // Replaces the very string oldText (key=value) by key=newValue, so that an editor showing each
+  // string of a repeated key changes the one it shows; without oldText it acts as SetValue.
+  void ReplaceString(std::string_view oldText, std::string_view newValue);
   // All entries, sorted; for lookups by name.
   const tStringList& Entries() const { return EntryList; }
 

@@ -10,5 +10,8 @@ namespace vorkant {
 QString ToQt(std::string_view win1251);
 // Raises EConvertError naming the first character that Windows-1251 cannot hold.
 std::string FromQt(const QString& text);
+// Refuses a typed text the game files cannot hold: raises EConvertError with a message for the
+// user naming the first character to blame.
+void CheckGameText(const QString& text);
 
 } // namespace vorkant

@@ -1,7 +1,6 @@
 #include "ValueListEditor.h"
 
 #include "Dialogs.h"
-#include "Errors.h"
 #include "QtText.h"
 
 #include <QComboBox>
@@ -26,26 +25,6 @@ const QAbstractItemView::EditTriggers UserEditTriggers =
 
 // Set on a drop-down once the user picked an entry: picking does not mark its line as modified.
 constexpr char PickedProperty[] = "vorkantPicked";
-
-// Refuses a text the game files cannot hold, naming the first character to blame.
-void CheckGameText(const QString& text) {
-  try {
-    FromQt(text);
-  } catch (const EConvertError&) {
-    for (char32_t c : text.toUcs4()) {
-      try {
-        FromQt(QString::fromUcs4(&c, 1));
-      } catch (const EConvertError&) {
-        QString code = QString::number(c, 16).toUpper().rightJustified(4, u'0');
-        throw EConvertError(FromQt(
-            QStringLiteral("Символ U+%1 отсутствует в кодировке Windows-1251 и не может быть "
-                           "сохранён")
-                .arg(code)));
-      }
-    }
-    throw;
-  }
-}
 
 QLineEdit& LineOf(QWidget& editor) {
   if (auto* combo = qobject_cast<QComboBox*>(&editor)) return *combo->lineEdit();

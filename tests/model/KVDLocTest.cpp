@@ -362,6 +362,18 @@ TEST(KVDLoc, SetValueReplacesTheStringOfAKey) {
   EXPECT_EQ(Dump(source.File), (std::vector<std::string>{"k=2", "new=3", "twice=a", "twice=b"}));
 }
 
+TEST(KVDLoc, ReplaceStringChangesTheOneStringOfARepeatedKey) {
+  tFileFrom source("[\"twice\"]\r\n{\"a\"}\r\n[\"twice\"]\r\n{\"b\"}\r\n[\"k\"] {\"1\"}\r\n");
+  source.File.ReplaceString("twice=b", "c");
+  EXPECT_EQ(Dump(source.File), (std::vector<std::string>{"k=1", "twice=a", "twice=c"}));
+  source.File.ReplaceString("k=0", "2"); // gone meanwhile: the key is set all the same
+  source.File.ReplaceString("twice=c", "a");
+  EXPECT_EQ(Dump(source.File), (std::vector<std::string>{"k=2", "twice=a"}));
+  EXPECT_EQ(ConvertError([&] { source.File.ReplaceString("k=2", "\""); }),
+            "string \"k\": the value holds a double quote");
+  EXPECT_EQ(Dump(source.File), (std::vector<std::string>{"k=2", "twice=a"}));
+}
+
 TEST(KVDLoc, FilterPassesStringsByKeyAndWholeText) {
   tFileFrom source("[\"zAbz\"] {\"..xY..\"}\r\n[\"abxy\"] {\"\"}\r\n[\"ab\"] {\"z\"}\r\n"
                    "[\"q\"] {\"abxy\"}\r\n@[\"abxy\"]\r\n");
