@@ -4,6 +4,7 @@
 #include "DataPaths.h"
 #include "Dialogs.h"
 #include "IniProfile.h"
+#include "LocEditFrame.h"
 #include "PTEFrame.h"
 #include "QtText.h"
 
@@ -180,10 +181,10 @@ void TfmMain::CreatePages() {
   PageControl1->setObjectName("PageControl1");
   auto* TabSheet1 = new QWidget;
   pteMain = new TProjectileTableEditor;
-  auto* TabSheet3 = new QWidget;
+  leMain = new TLocEditor;
   PageControl1->addTab(TabSheet1, QStringLiteral("Юниты"));
   PageControl1->addTab(pteMain, QStringLiteral("Метательное оружие"));
-  PageControl1->addTab(TabSheet3, QStringLiteral("Локализация"));
+  PageControl1->addTab(leMain, QStringLiteral("Локализация"));
   PageControl1->setCurrentIndex(0);
   setCentralWidget(PageControl1);
 }
@@ -271,6 +272,8 @@ void TfmMain::FormDestroy() {
       // Closing goes on; the next start asks for the folder again.
     }
   }
+  // No frame may look at the data while it goes away.
+  leMain->DetachData();
   DataSet.reset();
 }
 
@@ -451,7 +454,10 @@ void TfmMain::actCancelExecute() {
   CancelEditors();
 }
 
-void TfmMain::actFilterExecute() {}
+void TfmMain::actFilterExecute() {
+  leMain->FillStrings();
+  leMain->FillSubLists();
+}
 
 // An update patch: the current edits against the game folder as it lies on disk, so that the
 // game's own data can be brought up to what is being edited.
