@@ -235,10 +235,11 @@ void ValueListEditor::TakeEdit(int row, const QString& text) {
 }
 
 void ValueListEditor::EditAgain(int row) {
-  // After the refused editor has closed; the new one counts as modified, so that leaving it
-  // unchanged checks the text once more.
+  // After the refused editor has closed, unless the cell is being edited again already; the new
+  // editor counts as modified, so that leaving it unchanged checks the text once more.
   QTimer::singleShot(0, this, [this, row, generation = Generation] {
-    if (generation != Generation || row >= rowCount()) return;
+    if (generation != Generation || row >= rowCount() || indexWidget(model()->index(row, 1)))
+      return;
     setCurrentCell(row, 1);
     editItem(&ValueItem(row));
     if (QWidget* editor = indexWidget(model()->index(row, 1))) LineOf(*editor).setModified(true);
