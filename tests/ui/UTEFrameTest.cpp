@@ -204,6 +204,11 @@ private slots:
     QFETCH(QStringList, captions);
     QFETCH(QList<int>, widths);
     TUnits units;
+    // The page opens on the factions and on the production parameters.
+    auto& filterPages = units.Child<QTabWidget>("pcFilter");
+    QCOMPARE(filterPages.tabText(filterPages.currentIndex()), "Государства");
+    QCOMPARE(units.Editor.Pages().tabText(units.Editor.Pages().currentIndex()),
+             "Параметры производства");
     units.ShowTab(tab);
     QCOMPARE(units.List.topLevelItemCount(), count);
     QStringList shownCaptions;
