@@ -1,0 +1,149 @@
+// The units page on the demo game and on a generated game of 10,000 units: opening the page,
+// rebuilding the troop list, and sorting it by rating, which recomputes every rating at every
+// comparison. Run on the offscreen platform unless another is chosen.
+#include "CheckListBox.h"
+#include "KVDStruc.h"
+#include "TextFile.h"
+#include "UTEFrame.h"
+#include "UnitRatings.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <map>
+#include <memory>
+
+using namespace vorkant;
+
+namespace {
+
+constexpr int DemoUnits = 176;
+constexpr int AllClasses = 15;
+constexpr int RatingColumn = 6;
+
+// A copy of the demo game whose unit table repeats the demo rows under new names, with their
+// names in the string file, up to the count. The new names sort after every demo name, so the
+// demo's references to units keep their ordinals.
+class TGeneratedGame {
+public:
+  explicit TGeneratedGame(int count) {
+    const std::filesystem::path demo = VORKANT_DATA "/demo-game";
+    std::filesystem::copy(demo, Path(), std::filesystem::copy_options::recursive);
+    tKVDStructureData data(VORKANT_DATA "/kvdstruc.ini");
+    data.LoadDirectory(demo);
+    const tKVDTable& units = data.Table(TableUnits);
+    const tKVDLocalisation& names = data.StringFile(LocUnitNames);
+    std::string table = units.FormatFile();
+    std::string strings = ReadFileBytes(data.StringFilePath(Path(), LocUnitNames));
+    for (int n = units.RowCount(); n < count; ++n) {
+      const tKVDTableRow& model = units.Row(n % units.RowCount());
+      const std::string key = model.Field(0).GetText();
+      const std::string copy = fmt::format("zz{:05}", n);
+      table += copy + model.Format().substr(key.size()) + "\r\n";
+      for (const char* suffix : {"_Singular", "_Plural"})
+        strings += fmt::format("[\"{}{}\"] {{\"{} {}\"}}\r\n", copy, suffix,
+                               names.ValueOf(key + suffix), n);
+    }
+    SaveFileAtomically(data.TableFilePath(Path(), TableUnits), table);
+    SaveFileAtomically(data.StringFilePath(Path(), LocUnitNames), strings);
+  }
+
+  std::filesystem::path Path() const { return Dir.path().toStdString(); }
+
+private:
+  QTemporaryDir Dir;
+};
+
+// The data set of a game of that many units, made and loaded once.
+tKVDStructureData& Game(int count) {
+  static std::map<int,
+                  std::pair<std::unique_ptr<TGeneratedGame>, std::unique_ptr<tKVDStructureData>>>
+      games;
+  auto& [folder, data] = games[count];
+  if (!data) {
+    data = std::make_unique<tKVDStructureData>(VORKANT_DATA "/kvdstruc.ini");
+    if (count == DemoUnits) {
+      data->LoadDirectory(VORKANT_DATA "/demo-game");
+    } else {
+      folder = std::make_unique<TGeneratedGame>(count);
+      data->LoadDirectory(folder->Path());
+    }
+  }
+  return *data;
+}
+
+// The page as the main window leaves it after start-up.
+struct TPage {
+  TUnitTableEditor Frame;
+  QTreeWidget& List = *Frame.findChild<QTreeWidget*>("lvUnits");
+  CheckListBox& Calc = *Frame.findChild<CheckListBox*>("clbCalc");
+
+  explicit TPage(tKVDStructureData& data) {
+    Frame.ClassFilter().SetChecked(AllClasses, true);
+    Frame.BindData(data);
+    Frame.RebuildList();
+    Frame.resize(1300, 800);
+    Frame.show();
+    QApplication::processEvents();
+  }
+
+  // Ratings related to numbers and costs, the list sorted by them.
+  void SortByRating() {
+    for (int option : {OptionNumbers, OptionTrainingAndUpkeep})
+      Calc.item(option)->setCheckState(Qt::Checked);
+    emit List.header()->sectionClicked(RatingColumn);
+  }
+};
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(DemoUnits)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void OpenUnitsPage(benchmark::State& state) {
+  tKVDStructureData& data = Game(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TPage page(data);
+    benchmark::DoNotOptimize(page.List.topLevelItemCount());
+  }
+}
+BENCHMARK(OpenUnitsPage)->Apply(Sizes);
+
+void RebuildTroopList(benchmark::State& state) {
+  TPage page(Game(static_cast<int>(state.range(0))));
+  for (auto _ : state) page.Frame.RebuildList();
+}
+BENCHMARK(RebuildTroopList)->Apply(Sizes);
+
+void RebuildTroopListSortedByRating(benchmark::State& state) {
+  TPage page(Game(static_cast<int>(state.range(0))));
+  page.SortByRating();
+  for (auto _ : state) page.Frame.RebuildList();
+}
+BENCHMARK(RebuildTroopListSortedByRating)->Apply(Sizes);
+
+void SortTroopsByRating(benchmark::State& state) {
+  TPage page(Game(static_cast<int>(state.range(0))));
+  page.SortByRating();
+  for (auto _ : state) {
+    state.PauseTiming();
+    emit page.List.header()->sectionClicked(0); // by caption, as before the click
+    state.ResumeTiming();
+    emit page.List.header()->sectionClicked(RatingColumn);
+  }
+}
+BENCHMARK(SortTroopsByRating)->Apply(Sizes);
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

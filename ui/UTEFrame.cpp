@@ -1,0 +1,615 @@
+#include "UTEFrame.h"
+
+#include "CheckListBox.h"
+#include "Collation.h"
+#include "Dialogs.h"
+#include "KVDFields.h"
+#include "KVDStruc.h"
+#include "QtText.h"
+#include "TextHelpers.h"
+#include "UnitEditFrame.h"
+#include "UnitRatings.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vorkant {
+namespace {
+
+// Columns of the unit table the lists and filters read.
+enum : int {
+  ColumnPeriods = 19,
+  ColumnParameters = 21,
+  ColumnFactions = 28,
+  ColumnCultures = 32,
+  ColumnShip = 33,
+  ColumnSupportRanks = 34,
+};
+// Set members the filters treat apart: every faction, every period.
+constexpr int AllFactions = 1;
+constexpr int AllPeriods = 0;
+
+constexpr int ListColumnCount = 7;
+constexpr int FirstListedParameter = 15;
+constexpr int FilterPanelHeight = 159;
+constexpr int EditorWidth = 481;
+enum TOrder : bool { Unsorted = false, Sorted = true };
+
+int P(const tKVDTableRow& unit, int k) {
+  return dynamic_cast<const tKVDIntList&>(unit.Field(ColumnParameters)).GetItem(k);
+}
+
+const tKVDEnumSet& SetOf(const tKVDTableRow& unit, int column) {
+  return dynamic_cast<const tKVDEnumSet&>(unit.Field(column));
+}
+
+struct TClassFilter {
+  const char16_t* Caption;
+  bool (*Passes)(const tKVDTableRow& unit);
+};
+
+bool Is(const tKVDTableRow& unit, int unitClass) {
+  return UnitClass(unit) == unitClass;
+}
+
+// The items of clbFilter, in list order.
+const TClassFilter ClassFilters[] = {
+    {u"Быстрая конница",
+     [](const tKVDTableRow& u) { return Is(u, ClassCavalry) && P(u, 7) >= 26; }},
+    {u"Легкая конница", [](const tKVDTableRow& u) { return Is(u, ClassCavalry) && P(u, 18) <= 3; }},
+    {u"Средняя конница",
+     [](const tKVDTableRow& u) { return Is(u, ClassCavalry) && P(u, 18) > 3 && P(u, 18) <= 5; }},
+    {u"Тяжелая конница", [](const tKVDTableRow& u) { return Is(u, ClassCavalry) && P(u, 18) > 5; }},
+    {u"Копейная конница",
+     [](const tKVDTableRow& u) { return Is(u, ClassCavalry) && P(u, 3) == 0; }},
+    {u"Стрелковая конница",
+     [](const tKVDTableRow& u) { return Is(u, ClassCavalry) && P(u, 3) != 0; }},
+    {u"Артиллерия", [](const tKVDTableRow& u) { return Is(u, ClassArtillery); }},
+    {u"Пушечное мясо", [](const tKVDTableRow& u) { return P(u, 19) <= 0; }},
+    {u"Быстрая пехота",
+     [](const tKVDTableRow& u) { return Is(u, ClassInfantry) && P(u, 7) >= 13; }},
+    {u"Легкая пехота", [](const tKVDTableRow& u) { return Is(u, ClassInfantry) && P(u, 18) <= 1; }},
+    {u"Средняя пехота",
+     [](const tKVDTableRow& u) { return Is(u, ClassInfantry) && P(u, 18) > 1 && P(u, 18) <= 3; }},
+    {u"Тяжелая пехота", [](const tKVDTableRow& u) { return Is(u, ClassInfantry) && P(u, 18) > 3; }},
+    {u"Копейная пехота",
+     [](const tKVDTableRow& u) {
+       return Is(u, ClassInfantry) && u.Field(ColumnSupportRanks).IntValue() > 0;
+     }},
+    {u"Стрелковая пехота",
+     [](const tKVDTableRow& u) { return Is(u, ClassInfantry) && P(u, 3) != 0; }},
+    {u"Штурмовая пехота",
+     [](const tKVDTableRow& u) { return Is(u, ClassInfantry) && P(u, 16) >= 4; }},
+    {u"Все", [](const tKVDTableRow&) { return true; }},
+};
+constexpr int ClassFilterCount = static_cast<int>(std::size(ClassFilters));
+
+// The items of clbCalc, in the order of the rating options.
+const char16_t* const RatingOptionCaptions[RatingOptionCount] = {
+    u"Бонусы за ряды поддержки", u"Бонусы за щит", u"Бонусы против конницы",
+    u"Бонус к боевому духу",     u"Бронебойность", u"Улучшения брони",
+    u"Улучшения атаки",          u"Численность",   u"Обучение и содержание",
+};
+
+// Items numbered in list order.
+template <class T, class F> TOrdinalItems NumberedItems(const T& entries, F caption) {
+  TOrdinalItems items;
+  for (const auto& entry : entries)
+    items.append({QString::fromUtf16(caption(entry)), static_cast<int>(items.size())});
+  return items;
+}
+
+// Whether a checked item of the list has an ordinal that meets the condition.
+template <class F> bool AnyChecked(const CheckListBox& list, F&& condition) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.IsChecked(i) && condition(list.Ordinal(i))) return true;
+  return false;
+}
+
+// -1 when a comes first: larger values first, equal ones equal.
+template <class T> int LargerFirst(T a, T b) {
+  return (a < b) - (b < a);
+}
+
+QString NumberText(const std::string& digits) {
+  return QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
+}
+
+} // namespace
+
+// A listed unit: its table position, and its caption's collation key for sorting by caption.
+class TUnitTableEditor::TUnitItem : public QTreeWidgetItem {
+public:
+  TUnitItem(const TUnitTableEditor& owner, int position, const std::string& caption)
+      : QTreeWidgetItem(UserType), Owner(owner), Position(position),
+        CaptionKey(CollationKey(caption, true)) {
+    setText(0, ToQt(caption));
+    for (int column = 1; column < ListColumnCount; ++column)
+      setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+  }
+
+  bool operator<(const QTreeWidgetItem& other) const override {
+    return Owner.Compare(*this, static_cast<const TUnitItem&>(other)) < 0;
+  }
+
+  const TUnitTableEditor& Owner;
+  const int Position;
+  const std::string CaptionKey;
+};
+
+TUnitTableEditor::TUnitTableEditor(QWidget* parent)
+    : QWidget(parent), ueMain(new TUnitEditor), Splitter1(new QSplitter), tcUnits(new QTabBar),
+      pnTroopFilter(new QWidget), pcFilter(new QTabWidget), clbCalc(new CheckListBox),
+      lvUnits(new QTreeWidget) {
+  ueMain->setObjectName("ueMain");
+  ueMain->setEnabled(false);
+  ueMain->Pages().setCurrentIndex(1); // "Параметры производства"
+
+  Splitter1->setObjectName("Splitter1");
+  Splitter1->addWidget(CreateListPanel());
+  Splitter1->addWidget(ueMain);
+  Splitter1->setStretchFactor(0, 1);
+  Splitter1->setStretchFactor(1, 0);
+  Splitter1->setSizes({400, EditorWidth});
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Splitter1);
+}
+
+TUnitTableEditor::~TUnitTableEditor() {
+  DetachListChange();
+}
+
+QWidget* TUnitTableEditor::CreateListPanel() {
+  lvUnits->setObjectName("lvUnits");
+  lvUnits->setRootIsDecorated(false);
+  lvUnits->setUniformRowHeights(true);
+  lvUnits->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvUnits->setSelectionMode(QAbstractItemView::SingleSelection);
+  lvUnits->setColumnCount(ListColumnCount);
+  lvUnits->setColumnWidth(0, 200);
+  for (int column = 1; column < ListColumnCount; ++column) {
+    if (column < ListColumnCount - 1) lvUnits->setColumnWidth(column, 68);
+    lvUnits->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  // Columns keep the widths given, 0 included.
+  lvUnits->header()->setMinimumSectionSize(0);
+  lvUnits->header()->setStretchLastSection(false);
+  lvUnits->header()->setSectionsClickable(true);
+  connect(lvUnits->header(), &QHeaderView::sectionClicked, this,
+          [this](int column) { Guarded([&] { lvUnitsColumnClick(column); }); });
+  connect(lvUnits, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item) { Guarded([&] { lvUnitsChange(item); }); });
+
+  tcUnits->setObjectName("tcUnits");
+  tcUnits->setShape(QTabBar::RoundedSouth);
+  for (const char* caption : {"Отряды", "Корабли", "Агенты"}) tcUnits->addTab(caption);
+  connect(tcUnits, &QTabBar::currentChanged, this, [this] { Guarded([&] { tcUnitsChange(); }); });
+
+  auto* panel = new QWidget;
+  panel->setObjectName("Panel1");
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(CreateTroopFilter());
+  layout->addWidget(lvUnits, 1);
+  layout->addWidget(tcUnits);
+  return panel;
+}
+
+QWidget* TUnitTableEditor::CreateTroopFilter() {
+  pnTroopFilter->setObjectName("pnTroopFilter");
+  pnTroopFilter->setFixedHeight(FilterPanelHeight);
+  pcFilter->setObjectName("pcFilter");
+  clbFilter = CreateFilterList(QStringLiteral("Классы"), "clbFilter", 0, Unsorted, 2);
+  clbFilter->SetItems(NumberedItems(ClassFilters, [](const TClassFilter& f) { return f.Caption; }));
+  clbCultures =
+      CreateFilterList(QStringLiteral("Культуры"), "clbCultures", ColumnCultures + 1, Unsorted, 1);
+  clbFractions = CreateFilterList(QStringLiteral("Государства"), "clbFractions", ColumnFactions + 1,
+                                  Sorted, 2);
+  clbPeriods =
+      CreateFilterList(QStringLiteral("Периоды"), "clbPeriods", ColumnPeriods + 1, Unsorted, 1);
+  pcFilter->setCurrentIndex(2); // "Государства"
+
+  clbCalc->setObjectName("clbCalc");
+  clbCalc->SetItems(NumberedItems(RatingOptionCaptions, [](const char16_t* c) { return c; }));
+  connect(clbCalc, &CheckListBox::CheckClicked, this,
+          [this] { Guarded([&] { clbCalcClickCheck(); }); });
+
+  auto* options = new QVBoxLayout;
+  options->addWidget(new QLabel(QStringLiteral("Учитывать")));
+  options->addWidget(clbCalc, 1);
+  auto* layout = new QHBoxLayout(pnTroopFilter);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pcFilter, 1);
+  layout->addLayout(options);
+  return pnTroopFilter;
+}
+
+CheckListBox* TUnitTableEditor::CreateFilterList(const QString& caption, const char* name, int tag,
+                                                 bool sorted, int columns) {
+  auto* list = new CheckListBox;
+  list->setObjectName(name);
+  list->SetSorted(sorted);
+  list->SetColumns(columns);
+  SetControlTag(*list, tag);
+  // On a sheet of its own: a tagged page would be taken for a sheet to caption, not a list.
+  auto* sheet = new QWidget;
+  auto* layout = new QVBoxLayout(sheet);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(list);
+  pcFilter->addTab(sheet, caption);
+  connect(list, &CheckListBox::CheckClicked, this,
+          [this] { Guarded([&] { clbFilterClickCheck(); }); });
+  return list;
+}
+
+void TUnitTableEditor::Guarded(const std::function<void()>& handler) const {
+  RunGuarded([&] {
+    try {
+      handler();
+    } catch (const EKVDTableError& e) {
+      Dialogs().ShowMessage(Data ? ToQt(Data->ConversionMessage(e)) : FailureText(e));
+    }
+  });
+}
+
+// ---- binding -------------------------------------------------------------------------------
+
+void TUnitTableEditor::BindData(tKVDStructureData& dataSet) {
+  Data = &dataSet;
+  {
+    QSignalBlocker detached(lvUnits);
+    lvUnits->clear();
+  }
+  ueMain->BindData(dataSet);
+  auto fresh = std::make_unique<tKVDTableRow>(dataSet.Table(TableUnits));
+  Current.reset();
+  ueMain->SetRow(*fresh);
+  WorkingRow = std::move(fresh); // the old one goes once the editor no longer holds it
+  ueMain->setEnabled(false);
+
+  for (CheckListBox* list : {clbFractions, clbCultures, clbPeriods}) ueMain->SetupControl(*list);
+  for (int i = 0; i < clbPeriods->Count(); ++i)
+    if (clbPeriods->Ordinal(i) == AllPeriods) {
+      clbPeriods->RemoveItem(i);
+      break;
+    }
+  for (CheckListBox* list : {clbCultures, clbPeriods})
+    for (int i = 0; i < list->Count(); ++i) list->SetChecked(i, true);
+  for (int i = 0; i < clbFractions->Count(); ++i)
+    clbFractions->SetChecked(i, clbFractions->Ordinal(i) == AllFactions);
+}
+
+void TUnitTableEditor::DetachListChange() {
+  disconnect(lvUnits, &QTreeWidget::currentItemChanged, this, nullptr);
+  Data = nullptr;
+}
+
+TUnitTableEditor::TTab TUnitTableEditor::ShownTab() const {
+  return static_cast<TTab>(tcUnits->currentIndex());
+}
+
+tKVDTableRow* TUnitTableEditor::TableRow(int position) const {
+  if (!Data) return nullptr;
+  tKVDTable& units = Data->Table(TableUnits);
+  return position >= 0 && position < units.RowCount() ? &units.Row(position) : nullptr;
+}
+
+tKVDTableRow* TUnitTableEditor::CurrentTableRow() const {
+  tKVDTableRow* row = Current ? TableRow(Current->Position) : nullptr;
+  return row && row->Field(0).GetText() == Current->Key ? row : nullptr;
+}
+
+tRatingOptions TUnitTableEditor::RatingOptions() const {
+  tRatingOptions options;
+  for (int i = 0; i < clbCalc->Count(); ++i)
+    if (clbCalc->IsChecked(i)) options.set(static_cast<size_t>(clbCalc->Ordinal(i)));
+  return options;
+}
+
+// ---- the list ------------------------------------------------------------------------------
+
+void TUnitTableEditor::RebuildList() {
+  if (!Data) return;
+  {
+    QSignalBlocker detached(lvUnits);
+    lvUnits->setUpdatesEnabled(false);
+    auto resume = qScopeGuard([this] { lvUnits->setUpdatesEnabled(true); });
+    lvUnits->clear();
+    TItems items;
+    switch (ShownTab()) {
+    case TabTroops:
+      FillUnits(items);
+      break;
+    case TabShips:
+      FillShips(items);
+      break;
+    case TabAgents:
+      FillAgents(items);
+      break;
+    }
+    QList<QTreeWidgetItem*> taken;
+    for (std::unique_ptr<TUnitItem>& item : items) taken.append(item.release());
+    lvUnits->addTopLevelItems(taken);
+    SortList();
+    lvUnits->setCurrentItem(nullptr);
+  }
+  if (lvUnits->topLevelItemCount() == 0) return SelectRow(std::nullopt);
+  QTreeWidgetItem* item = Current ? ItemOfRow(Current->Position) : nullptr;
+  lvUnits->setCurrentItem(item ? item : lvUnits->topLevelItem(0));
+}
+
+void TUnitTableEditor::FillUnits(TItems& items) const {
+  const tStringList& parameters = Data->List(ListUnitParams);
+  QStringList captions;
+  for (int k = FirstListedParameter; k < FirstListedParameter + 5; ++k)
+    captions << ToQt(DelimitedField(parameters.Item(k), 2, '='));
+  captions << QStringLiteral("Рейтинг");
+  SetColumns(captions);
+  const tRatingOptions options = RatingOptions();
+  const tKVDTable& units = Data->Table(TableUnits);
+  for (int i = 0; i < units.RowCount(); ++i) {
+    const tKVDTableRow& unit = units.Row(i);
+    if (UnitClass(unit) >= ClassShip || !PassesClassFilter(unit) || !PassesFactionFilter(unit) ||
+        !PassesCultureFilter(unit) || !PassesPeriodFilter(unit))
+      continue;
+    ShowTroopValues(AddItem(items, i, "_Plural"), unit, options);
+  }
+}
+
+void TUnitTableEditor::FillShips(TItems& items) const {
+  const tStringList& shipColumns = Data->List(ListShipColumns);
+  QStringList captions;
+  for (int i = 0; i < 5; ++i) captions << ToQt(DelimitedField(shipColumns.Item(i), 2, '='));
+  SetColumns(captions);
+  const tKVDTable& units = Data->Table(TableUnits);
+  for (int i = 0; i < units.RowCount(); ++i)
+    if (UnitClass(units.Row(i)) == ClassShip)
+      ShowShipValues(AddItem(items, i, "_Singular"), units.Row(i));
+}
+
+void TUnitTableEditor::FillAgents(TItems& items) {
+  Comparison = TComparison::ByCaption;
+  SetColumns({});
+  const tKVDTable& units = Data->Table(TableUnits);
+  for (int i = 0; i < units.RowCount(); ++i)
+    if (UnitClass(units.Row(i)) >= ClassFirstAgent) AddItem(items, i, "_Singular");
+}
+
+void TUnitTableEditor::SetColumns(const QStringList& captions) const {
+  lvUnits->headerItem()->setText(0, ToQt(Data->List(ListUnitFields).NameAt(0)));
+  for (int column = 1; column < ListColumnCount; ++column) {
+    // A column without a caption has no values either.
+    const QString caption = column <= captions.size() ? captions[column - 1] : QString();
+    lvUnits->headerItem()->setText(column, caption);
+    lvUnits->setColumnWidth(column, column <= captions.size() ? 7 * caption.size() + 10 : 0);
+  }
+}
+
+QTreeWidgetItem& TUnitTableEditor::AddItem(TItems& items, int position,
+                                           const char* nameSuffix) const {
+  const std::string key = Data->Table(TableUnits).Row(position).Field(0).GetText();
+  const std::string caption = Data->StringFile(LocUnitNames).ValueOf(key + nameSuffix);
+  items.push_back(std::make_unique<TUnitItem>(*this, position, caption));
+  return *items.back();
+}
+
+void TUnitTableEditor::ShowTroopValues(QTreeWidgetItem& item, const tKVDTableRow& unit,
+                                       const tRatingOptions& options) const {
+  for (int k = 1; k <= 5; ++k)
+    item.setText(k, NumberText(StatisticText(UnitStatistic(unit, k, options))));
+  item.setText(6, NumberText(RatingText(UnitRating(unit, options))));
+}
+
+void TUnitTableEditor::ShowShipValues(QTreeWidgetItem& item, const tKVDTableRow& unit) const {
+  const auto& ship = dynamic_cast<const tKVDIntList&>(unit.Field(ColumnShip));
+  for (int i = 0; i < 5; ++i) item.setText(i + 1, QString::number(ship.GetItem(i)));
+}
+
+QTreeWidgetItem* TUnitTableEditor::ItemOfRow(int position) const {
+  for (int i = 0; i < lvUnits->topLevelItemCount(); ++i) {
+    auto* item = static_cast<TUnitItem*>(lvUnits->topLevelItem(i));
+    if (item->Position == position) return item;
+  }
+  return nullptr;
+}
+
+void TUnitTableEditor::UpdateRatings() {
+  if (ShownTab() != TabTroops) return;
+  const tRatingOptions options = RatingOptions();
+  lvUnits->setUpdatesEnabled(false);
+  auto resume = qScopeGuard([this] { lvUnits->setUpdatesEnabled(true); });
+  for (int i = 0; i < lvUnits->topLevelItemCount(); ++i) {
+    auto* item = static_cast<TUnitItem*>(lvUnits->topLevelItem(i));
+    if (const tKVDTableRow* unit = TableRow(item->Position)) ShowTroopValues(*item, *unit, options);
+  }
+}
+
+// ---- filters -------------------------------------------------------------------------------
+
+bool TUnitTableEditor::PassesClassFilter(const tKVDTableRow& unit) const {
+  return AnyChecked(*clbFilter, [&](int item) {
+    return item >= 0 && item < ClassFilterCount && ClassFilters[item].Passes(unit);
+  });
+}
+
+bool TUnitTableEditor::PassesFactionFilter(const tKVDTableRow& unit) const {
+  const tKVDEnumSet& factions = SetOf(unit, ColumnFactions);
+  return AnyChecked(*clbFractions, [&](int ordinal) {
+    return ordinal == AllFactions || factions.HasMember(ordinal) || factions.HasMember(AllFactions);
+  });
+}
+
+bool TUnitTableEditor::PassesCultureFilter(const tKVDTableRow& unit) const {
+  const tKVDEnumSet& cultures = SetOf(unit, ColumnCultures);
+  return cultures.Members().none() ||
+         AnyChecked(*clbCultures, [&](int ordinal) { return cultures.HasMember(ordinal); });
+}
+
+bool TUnitTableEditor::PassesPeriodFilter(const tKVDTableRow& unit) const {
+  const tKVDEnumSet& periods = SetOf(unit, ColumnPeriods);
+  return periods.HasMember(AllPeriods) || periods.Members().none() ||
+         AnyChecked(*clbPeriods, [&](int ordinal) { return periods.HasMember(ordinal); });
+}
+
+// ---- selecting and accepting ---------------------------------------------------------------
+
+void TUnitTableEditor::SelectRow(std::optional<int> position) {
+  const bool current = CurrentTableRow() != nullptr;
+  if (position == (current ? std::optional(Current->Position) : std::nullopt)) return;
+  StoreEditor();
+  if (current) {
+    if (!RowChanged()) {
+      ueMain->StoreNames();
+    } else {
+      switch (Dialogs().AskYesNoCancel(QStringLiteral("Данные юнита изменены. Принять изменения?"),
+                                       QStringLiteral("Запрос"))) {
+      case TAnswer::Cancel:
+        return FocusCurrentItem();
+      case TAnswer::Yes:
+        CommitRow();
+        break;
+      case TAnswer::No:
+        break;
+      }
+    }
+  }
+  const tKVDTableRow* row = position ? TableRow(*position) : nullptr;
+  if (row)
+    Current = TCurrent{*position, row->Field(0).GetText()};
+  else
+    Current.reset();
+  ShowCurrentRow();
+  FocusCurrentItem();
+}
+
+bool TUnitTableEditor::RowChanged() const {
+  const tKVDTableRow* row = CurrentTableRow();
+  return row && WorkingRow->Difference(*row) != UnchangedMarker;
+}
+
+void TUnitTableEditor::StoreEditor() {
+  try {
+    ueMain->StoreControls();
+  } catch (EKVDTableError& e) {
+    if (Current) e.SetRowIndex(Current->Position);
+    e.SetFileName(Data->TableFileName(TableUnits));
+    throw;
+  }
+}
+
+void TUnitTableEditor::FocusCurrentItem() {
+  QTreeWidgetItem* item = Current ? ItemOfRow(Current->Position) : nullptr;
+  if (!item || item == lvUnits->currentItem()) return;
+  QSignalBlocker detached(lvUnits);
+  lvUnits->setCurrentItem(item);
+}
+
+void TUnitTableEditor::CommitRow() {
+  tKVDTableRow* row = CurrentTableRow();
+  if (!row) return;
+  StoreEditor();
+  // The names first: a name the string file refuses leaves the table row as it was.
+  ueMain->StoreNames();
+  row->Parse(WorkingRow->Format());
+  RebuildList();
+}
+
+void TUnitTableEditor::ShowCurrentRow() {
+  tKVDTableRow* row = CurrentTableRow();
+  ueMain->setEnabled(row != nullptr);
+  if (!row) return;
+  WorkingRow->Parse(row->Format());
+  ueMain->ShowControls();
+}
+
+// ---- sorting -------------------------------------------------------------------------------
+
+void TUnitTableEditor::SetSortColumn(int column) {
+  SortColumn = column;
+}
+
+void TUnitTableEditor::SortList() {
+  // Nothing can check an option while the sort runs.
+  SortOptions = RatingOptions();
+  lvUnits->sortItems(0, Qt::AscendingOrder);
+}
+
+int TUnitTableEditor::Compare(const TUnitItem& a, const TUnitItem& b) const {
+  switch (Comparison) {
+  case TComparison::ByStatistic:
+    return lvUnitsCompare(a.Position, b.Position);
+  case TComparison::ByShipValue:
+    return lvShipCompare(a.Position, b.Position);
+  case TComparison::ByCaption:
+    break;
+  }
+  return a.CaptionKey.compare(b.CaptionKey);
+}
+
+int TUnitTableEditor::lvUnitsCompare(int row1, int row2) const {
+  return LargerFirst(SortedStatistic(row1), SortedStatistic(row2));
+}
+
+int TUnitTableEditor::lvShipCompare(int row1, int row2) const {
+  return LargerFirst(SortedShipValue(row1), SortedShipValue(row2));
+}
+
+double TUnitTableEditor::SortedStatistic(int position) const {
+  const tKVDTableRow* unit = TableRow(position);
+  if (!unit || SortColumn < 1 || SortColumn > 6) return 0;
+  return SortColumn == 6 ? UnitRating(*unit, SortOptions)
+                         : UnitStatistic(*unit, SortColumn, SortOptions);
+}
+
+int TUnitTableEditor::SortedShipValue(int position) const {
+  const tKVDTableRow* unit = TableRow(position);
+  const auto* ship = unit ? dynamic_cast<const tKVDIntList*>(&unit->Field(ColumnShip)) : nullptr;
+  // The ship information has five values; a column beyond them has none to order by.
+  const int item = SortColumn - 1;
+  return ship && item >= 0 && item < ship->Count() ? ship->GetItem(item) : 0;
+}
+
+// ---- event handlers ------------------------------------------------------------------------
+
+void TUnitTableEditor::lvUnitsChange(QTreeWidgetItem* item) {
+  SelectRow(item ? std::optional(static_cast<TUnitItem*>(item)->Position) : std::nullopt);
+}
+
+void TUnitTableEditor::lvUnitsColumnClick(int column) {
+  if (column == 0) {
+    Comparison = TComparison::ByCaption;
+  } else {
+    SetSortColumn(column);
+    Comparison = ShownTab() == TabTroops  ? TComparison::ByStatistic
+                 : ShownTab() == TabShips ? TComparison::ByShipValue
+                                          : TComparison::ByCaption;
+  }
+  SortList();
+}
+
+void TUnitTableEditor::tcUnitsChange() {
+  // Before the rebuild, which may stop at a question or a failure.
+  pnTroopFilter->setVisible(ShownTab() == TabTroops);
+  RebuildList();
+}
+
+void TUnitTableEditor::clbCalcClickCheck() {
+  UpdateRatings();
+}
+
+void TUnitTableEditor::clbFilterClickCheck() {
+  RebuildList();
+}
+
+} // namespace vorkant

@@ -1,0 +1,159 @@
+#pragma once
+// The units page: the unit table listed in three tabs (troops, ships, agents) and, beside it,
+// the unit editor on a working row. The troops are filtered by class, faction, culture and
+// period, and show five statistics and a rating computed with the options the user checks. A
+// unit's table row takes the edits only when they are accepted, by the working row's line text;
+// its names go into the string files.
+//
+// The frame keeps the current unit and the list items as row positions, resolved against the
+// table whenever they are used (the current unit also by its name): a load that fails part-way
+// frees rows, and nothing here may still point at them.
+
+#include "UnitRatings.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QSplitter;
+class QTabBar;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vorkant {
+
+class CheckListBox;
+class TUnitEditor;
+class tKVDStructureData;
+class tKVDTableRow;
+
+class TUnitTableEditor : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TUnitTableEditor(QWidget* parent = nullptr);
+  ~TUnitTableEditor() override;
+
+  // The main window calls these.
+  //
+  // After every load of the data set: binds the editor and the faction, culture and period
+  // filters to it (with their default checks) and starts a new working row; the list is emptied
+  // and no unit is current, so the editor is disabled. The class filter, the rating options, the
+  // sort column and the comparison carry over.
+  void BindData(tKVDStructureData& dataSet);
+  // Right after BindData, and whenever a filter or the tab changes: lists the units of the shown
+  // tab and selects the current unit's item, or else the first.
+  void RebuildList();
+  // Before every save and patch operation, and by the accept action: the editor's values go
+  // into the current unit's table row and its names into the string files, then the list is
+  // rebuilt. A value that does not convert raises a conversion error (EKVDTableError naming the
+  // column, row and table, or EConvertError) and nothing reaches the table.
+  void CommitRow();
+  // By the accept action after CommitRow: the statistics and ratings of the listed troops
+  // anew, with the options checked now; only on the troops tab, and the list is not re-sorted.
+  void UpdateRatings();
+  // Before every load, and by the cancel action: shows the current unit from the table again,
+  // dropping its edits.
+  void ShowCurrentRow();
+  // Before the data set goes away: the list no longer selects units, and the frame lets go of
+  // the data set until the next BindData, so that clearing or destroying it touches no row.
+  void DetachListChange();
+
+  // The class filter "clbFilter"; start-up checks its last item, "Все", before the first bind.
+  CheckListBox& ClassFilter() const { return *clbFilter; }
+
+private:
+  class TUnitItem;
+  enum class TComparison { ByCaption, ByStatistic, ByShipValue };
+  enum TTab : int { TabTroops = 0, TabShips = 1, TabAgents = 2 };
+
+  TUnitEditor* ueMain;
+  QSplitter* Splitter1;
+  QTabBar* tcUnits;
+  QWidget* pnTroopFilter;
+  QTabWidget* pcFilter;
+  CheckListBox* clbFilter;
+  CheckListBox* clbCultures;
+  CheckListBox* clbFractions;
+  CheckListBox* clbPeriods;
+  CheckListBox* clbCalc;
+  QTreeWidget* lvUnits;
+
+  tKVDStructureData* Data = nullptr;
+  std::unique_ptr<tKVDTableRow> WorkingRow;
+  // The current unit: its table position and its name, which must still agree.
+  struct TCurrent {
+    int Position;
+    std::string Key;
+  };
+  std::optional<TCurrent> Current;
+  int SortColumn = 0;
+  TComparison Comparison = TComparison::ByCaption;
+  // The options of clbCalc when the sort being run began.
+  tRatingOptions SortOptions;
+
+  using TItems = std::vector<std::unique_ptr<TUnitItem>>;
+
+  QWidget* CreateListPanel();
+  QWidget* CreateTroopFilter();
+  // A page of pcFilter; a tag names the set column whose values it offers.
+  CheckListBox* CreateFilterList(const QString& caption, const char* name, int tag, bool sorted,
+                                 int columns);
+
+  TTab ShownTab() const;
+  // The table row at a position, or none when the table no longer has it.
+  tKVDTableRow* TableRow(int position) const;
+  // The current unit's row, or none when its position no longer holds that unit.
+  tKVDTableRow* CurrentTableRow() const;
+  // The options checked in clbCalc now.
+  tRatingOptions RatingOptions() const;
+
+  void FillUnits(TItems& items) const;
+  void FillShips(TItems& items) const;
+  void FillAgents(TItems& items);
+  // Captions of list columns 1 to 6, each as wide as its text; a column beyond them is empty and
+  // of width 0. Column 0 is captioned as the table names its column 0.
+  void SetColumns(const QStringList& captions) const;
+  // An item for the unit at a position, captioned with its name of that key suffix.
+  QTreeWidgetItem& AddItem(TItems& items, int position, const char* nameSuffix) const;
+  void ShowTroopValues(QTreeWidgetItem& item, const tKVDTableRow& unit,
+                       const tRatingOptions& options) const;
+  void ShowShipValues(QTreeWidgetItem& item, const tKVDTableRow& unit) const;
+  QTreeWidgetItem* ItemOfRow(int position) const;
+  // By the comparison in force; equal items keep their order.
+  void SortList();
+
+  bool PassesClassFilter(const tKVDTableRow& unit) const;
+  bool PassesFactionFilter(const tKVDTableRow& unit) const;
+  bool PassesCultureFilter(const tKVDTableRow& unit) const;
+  bool PassesPeriodFilter(const tKVDTableRow& unit) const;
+
+  void SelectRow(std::optional<int> position);
+  bool RowChanged() const;
+  void StoreEditor();
+  // The list's focus on the current unit, without selecting anything.
+  void FocusCurrentItem();
+
+  void SetSortColumn(int column);
+  // Sign of the comparison of two listed rows: negative when the first comes first.
+  int Compare(const TUnitItem& a, const TUnitItem& b) const;
+  int lvUnitsCompare(int row1, int row2) const;
+  int lvShipCompare(int row1, int row2) const;
+  double SortedStatistic(int position) const;
+  int SortedShipValue(int position) const;
+
+  void lvUnitsChange(QTreeWidgetItem* item);
+  void lvUnitsColumnClick(int column);
+  void tcUnitsChange();
+  void clbCalcClickCheck();
+  void clbFilterClickCheck();
+  // Runs an event handler so that no failure leaves it; a conversion error is shown as the data
+  // set words it.
+  void Guarded(const std::function<void()>& handler) const;
+};
+
+} // namespace vorkant

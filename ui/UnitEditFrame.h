@@ -1,0 +1,81 @@
+#pragma once
+// The row editor of the unit table: the unit's on-screen names and description above six pages
+// of grids and check lists grouped by topic. The names live in two string files, keyed by the
+// unit's name in the table (column 0).
+//
+// Six grids gather rows of several columns and unit parameters (group tags 65536 to 393216);
+// the other controls edit one column each, by its tag. The owner, the unit table frame, keeps
+// the working row and says when to show and when to store; the names are stored only on its
+// word (StoreNames), never by StoreControls.
+
+#include "TREFrame.h"
+
+#include <array>
+#include <string>
+
+class QLineEdit;
+class QTabWidget;
+
+namespace vorkant {
+
+// A unit's class, the value of column 1: 0 infantry, 1 cavalry and 2 artillery are the troops;
+// 3 ships; 4 is listed nowhere; 5 and above agents.
+inline constexpr int ColumnUnitClass = 1;
+enum : int {
+  ClassInfantry = 0,
+  ClassCavalry = 1,
+  ClassArtillery = 2,
+  ClassShip = 3,
+  ClassFirstAgent = 5,
+};
+int UnitClass(const tKVDTableRow& unit);
+
+class TUnitEditor : public TTableRowEditor {
+  Q_OBJECT
+
+public:
+  explicit TUnitEditor(QWidget* parent = nullptr);
+
+  // Chooses the unit table and its field list, then binds as every row editor does.
+  void BindData(tKVDStructureData& dataSet) override;
+  // The working row, then its names and description.
+  void ShowControls() override;
+  // The three texts into their string files, changed or not. A text a string file cannot hold
+  // raises EConvertError, and then none of the three is written.
+  void StoreNames();
+
+  // The unit list of the retraining sheet (tag 44) offers troops only.
+  void FillItems(TOrdinalItems& target, int code) const override;
+
+  // The top page control, for the owner to choose the page shown first.
+  QTabWidget& Pages() const { return *pcMain; }
+
+protected:
+  void AddListRows(ValueListEditor& grid, int tag) override;
+
+private:
+  // A text of the header: its string file and the suffix of its key after the unit key.
+  struct TNameEdit {
+    int File;
+    const char* Suffix;
+    QLineEdit* Edit;
+  };
+
+  QLineEdit* edSingular;
+  QLineEdit* edPlural;
+  QLineEdit* edDesc;
+  QTabWidget* pcMain;
+
+  QWidget* CreateHeader();
+  // A page of pcMain whose sheets sit in a page control of their own, tabs at the bottom.
+  QTabWidget& AddNestedPages(const QString& caption);
+  // A sheet captioned by its column, hidden with it when the table lacks the column.
+  QWidget& AddTaggedSheet(QTabWidget& pages, int tag);
+  void AddGrid(QWidget& sheet, int tag, bool validated);
+  void AddCheckList(QWidget& sheet, int tag, bool sorted);
+
+  std::array<TNameEdit, 3> NameEdits() const;
+  std::string UnitKey() const;
+};
+
+} // namespace vorkant
