@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "CheckListBox.h"
 #include "Codec.h"
 #include "DataPaths.h"
 #include "Dialogs.h"
@@ -7,6 +8,7 @@
 #include "LocEditFrame.h"
 #include "PTEFrame.h"
 #include "QtText.h"
+#include "UTEFrame.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -179,10 +181,10 @@ void TfmMain::CreateMenuAndToolBar() {
 void TfmMain::CreatePages() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
-  auto* TabSheet1 = new QWidget;
+  uteMain = new TUnitTableEditor;
   pteMain = new TProjectileTableEditor;
   leMain = new TLocEditor;
-  PageControl1->addTab(TabSheet1, QStringLiteral("Юниты"));
+  PageControl1->addTab(uteMain, QStringLiteral("Юниты"));
   PageControl1->addTab(pteMain, QStringLiteral("Метательное оружие"));
   PageControl1->addTab(leMain, QStringLiteral("Локализация"));
   PageControl1->setCurrentIndex(0);
@@ -192,14 +194,19 @@ void TfmMain::CreatePages() {
 void TfmMain::RefreshEditors() {
   pteMain->BindData(*DataSet);
   pteMain->RebuildList();
+  uteMain->BindData(*DataSet);
+  uteMain->RebuildList();
+  leMain->BindData(*DataSet);
 }
 
 void TfmMain::PostEditors() {
   pteMain->CommitRow();
+  uteMain->CommitRow();
 }
 
 void TfmMain::CancelEditors() {
   pteMain->ShowCurrentRow();
+  uteMain->ShowCurrentRow();
 }
 
 void TfmMain::SetPatchFile(const std::filesystem::path& path) {
@@ -252,6 +259,8 @@ bool TfmMain::FormCreate() {
   } catch (const std::exception&) {
     return false;
   }
+  CheckListBox& classes = uteMain->ClassFilter();
+  classes.SetChecked(classes.Count() - 1, true); // "Все", all classes
   RefreshEditors();
   return true;
 }
@@ -273,6 +282,7 @@ void TfmMain::FormDestroy() {
     }
   }
   // No frame may look at the data while it goes away.
+  uteMain->DetachListChange();
   leMain->DetachData();
   DataSet.reset();
 }
