@@ -35,9 +35,10 @@ UCollator* Collator(bool caseSensitive) {
 
 // Decodes into a reused buffer: comparisons run in hot loops and must not allocate.
 const UChar* Decode(std::string_view text, std::u16string& buffer) {
+  const auto& characters = Win1251Characters();
   buffer.resize(text.size());
   for (size_t i = 0; i < text.size(); ++i)
-    buffer[i] = Win1251ToUnicode(static_cast<unsigned char>(text[i]));
+    buffer[i] = characters[static_cast<unsigned char>(text[i])];
   return reinterpret_cast<const UChar*>(buffer.data());
 }
 

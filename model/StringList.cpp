@@ -48,6 +48,7 @@ const std::string& tStringList::Item(int i) const {
 void tStringList::SetItem(int i, std::string text) {
   if (IsSorted) throw EListError("Operation not allowed on sorted list");
   At(i).Text = std::move(text);
+  DropNameIndex();
 }
 
 tAttached tStringList::ObjectAt(int i) const {
@@ -71,6 +72,7 @@ int tStringList::IntegerAt(int i) const {
 int tStringList::AddWithObject(std::string text, tAttached object) {
   if (!IsSorted) {
     Entries.push_back({std::move(text), object, {}});
+    if (NameIndexBuilt) IndexName(Count() - 1);
     return Count() - 1;
   }
   std::string key = CollationKey(text, IsCaseSensitive);
@@ -83,6 +85,12 @@ int tStringList::AddWithObject(std::string text, tAttached object) {
 void tStringList::Delete(int i) {
   At(i);
   Entries.erase(static_cast<size_t>(i));
+  DropNameIndex();
+}
+
+void tStringList::Clear() {
+  Entries.clear();
+  DropNameIndex();
 }
 
 int tStringList::IndexOfText(std::string_view text) const {
@@ -91,26 +99,43 @@ int tStringList::IndexOfText(std::string_view text) const {
     return found ? position : -1;
   }
   for (int i = 0; i < Count(); ++i)
-    if (CompareTexts(Item(i), text) == 0) return i;
+    if (SameText(Item(i), text)) return i;
   return -1;
 }
 
 int tStringList::IndexOfName(std::string_view name) const {
-  if (!IsSorted) {
-    for (int i = 0; i < Count(); ++i) {
-      const std::string& text = Item(i);
-      if (text.find('=') != std::string::npos && CompareTexts(NameOf(text), name) == 0) return i;
-    }
-    return -1;
-  }
+  if (!IsSorted) return IndexOfNameUnsorted(name);
   // Only the found position and the one after it are examined.
   std::string probe(name);
   probe += '=';
   int p = FindSorted(probe).Position;
   if (p >= Count()) return -1;
-  if (CompareTexts(NameAt(p), name) == 0) return p;
-  if (p + 1 < Count() && CompareTexts(NameAt(p + 1), name) == 0) return p + 1;
+  if (SameText(NameAt(p), name)) return p;
+  if (p + 1 < Count() && SameText(NameAt(p + 1), name)) return p + 1;
   return -1;
+}
+
+// Names compare equal exactly when their collation keys are equal, so the first entry of a
+// name is found by its key instead of by comparing every entry before it.
+int tStringList::IndexOfNameUnsorted(std::string_view name) const {
+  if (!NameIndexBuilt) {
+    for (int i = 0; i < Count(); ++i) IndexName(i);
+    NameIndexBuilt = true;
+  }
+  auto found = NameIndex.find(CollationKey(name, IsCaseSensitive));
+  return found == NameIndex.end() ? -1 : found->second;
+}
+
+// Entries without "=" have no name; an entry whose name is indexed already stays second.
+void tStringList::IndexName(int i) const {
+  const std::string& text = Item(i);
+  if (text.find('=') != std::string::npos)
+    NameIndex.emplace(CollationKey(NameOf(text), IsCaseSensitive), i);
+}
+
+void tStringList::DropNameIndex() {
+  NameIndex.clear();
+  NameIndexBuilt = false;
 }
 
 int tStringList::IndexOfAttached(tAttached object) const {
@@ -231,6 +256,7 @@ void tStringList::SplitCommaText(std::string_view text) {
 void tStringList::SetSorted(bool sorted) {
   if (sorted == IsSorted) return;
   IsSorted = sorted;
+  DropNameIndex();
   if (sorted) {
     SortEntries();
   } else {
@@ -241,6 +267,7 @@ void tStringList::SetSorted(bool sorted) {
 void tStringList::SetCaseSensitive(bool caseSensitive) {
   if (caseSensitive == IsCaseSensitive) return;
   IsCaseSensitive = caseSensitive;
+  DropNameIndex();
   if (IsSorted) SortEntries();
 }
 
@@ -259,6 +286,10 @@ void tStringList::SortEntries() {
 
 int tStringList::CompareTexts(std::string_view a, std::string_view b) const {
   return vorkant::CompareTexts(a, b, IsCaseSensitive);
+}
+
+bool tStringList::SameText(std::string_view a, std::string_view b) const {
+  return IsCaseSensitive ? a == b : CompareTexts(a, b) == 0;
 }
 
 } // namespace vorkant

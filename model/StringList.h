@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -40,7 +41,7 @@ public:
   int Add(std::string text) { return AddWithObject(std::move(text), {}); }
   int AddWithObject(std::string text, tAttached object);
   void Delete(int i);
-  void Clear() { Entries.clear(); }
+  void Clear();
 
   int IndexOfText(std::string_view text) const;
   int IndexOfName(std::string_view name) const;
@@ -76,10 +77,19 @@ private:
   ChunkedSequence<Entry> Entries;
   bool IsSorted = false;
   bool IsCaseSensitive = false;
+  // An unsorted list answers lookups by name from this index: the collation key of a name and
+  // the first entry of that name. Built at the first lookup, kept while entries are appended.
+  mutable std::unordered_map<std::string, int> NameIndex;
+  mutable bool NameIndexBuilt = false;
 
   const Entry& At(int i) const;
   Entry& At(int i);
   void SortEntries();
+  void DropNameIndex();
+  void IndexName(int i) const;
+  int IndexOfNameUnsorted(std::string_view name) const;
+  // Equality under CompareTexts; a case-sensitive list's texts are equal only byte for byte.
+  bool SameText(std::string_view a, std::string_view b) const;
   tFound FindKey(const std::string& key) const;
   template <typename Compare> tFound BinarySearch(Compare compare) const;
 };

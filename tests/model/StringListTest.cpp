@@ -162,6 +162,51 @@ TEST(StringList, LargeSortedListStaysOrderedUnderRandomInsertsAndDeletes) {
   for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.IndexOfText(list.Item(i)), i);
 }
 
+// The first entry whose name compares equal, by the definition: a scan of every entry.
+int ScannedIndexOfName(const tStringList& list, std::string_view name) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Item(i).find('=') != std::string::npos && list.CompareTexts(list.NameAt(i), name) == 0)
+      return i;
+  return -1;
+}
+
+TEST(StringList, UnsortedNameLookupFindsTheFirstEqualNameThroughEveryChange) {
+  // Names that differ in case, by an ignorable soft hyphen (0xAD), or not at all.
+  const std::vector<std::string> names = {"ab",
+                                          "AB",
+                                          "a\xAD"
+                                          "b",
+                                          "Ab",
+                                          W("ёж"),
+                                          W("Ёж"),
+                                          "",
+                                          "x"};
+  for (bool caseSensitive : {false, true}) {
+    tStringList list = Make({}, false, caseSensitive);
+    unsigned seed = 7;
+    auto next = [&](size_t n) { return (seed = seed * 1103515245 + 12345) / 16 % n; };
+    for (int step = 0; step < 400; ++step) {
+      const std::string& name = names[next(names.size())];
+      switch (next(6)) {
+      case 0:
+        if (list.Count() > 0) list.Delete(static_cast<int>(next(list.Count())));
+        break;
+      case 1:
+        if (list.Count() > 0) list.SetItem(static_cast<int>(next(list.Count())), name + "=s");
+        break;
+      case 2:
+        list.Add(name); // no "=": no name
+        break;
+      default:
+        list.Add(name + "=" + std::to_string(step));
+      }
+      for (const std::string& probe : names)
+        ASSERT_EQ(list.IndexOfName(probe), ScannedIndexOfName(list, probe))
+            << "step " << step << ", probe " << probe << ", case-sensitive " << caseSensitive;
+    }
+  }
+}
+
 TEST(CommaText, JoinQuotesWhatWouldNotSurvive) {
   struct Case {
     std::vector<std::string> items;
