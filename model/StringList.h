@@ -68,10 +68,21 @@ public:
   int CompareTexts(std::string_view a, std::string_view b) const;
 
 private:
+  // A collation key and its first sixteen bytes as two numbers, which decide most comparisons
+  // without reading the key itself.
+  struct SortKey {
+    std::string Bytes;
+    std::uint64_t Head[2] = {0, 0};
+
+    SortKey() = default;
+    explicit SortKey(std::string bytes);
+    int Compare(const SortKey& other) const;
+  };
+
   struct Entry {
     std::string Text;
     tAttached Object;
-    std::string Key; // collation key, kept only while the list is sorted
+    SortKey Key; // kept only while the list is sorted
   };
 
   ChunkedSequence<Entry> Entries;
@@ -90,8 +101,10 @@ private:
   int IndexOfNameUnsorted(std::string_view name) const;
   // Equality under CompareTexts; a case-sensitive list's texts are equal only byte for byte.
   bool SameText(std::string_view a, std::string_view b) const;
-  tFound FindKey(const std::string& key) const;
-  template <typename Compare> tFound BinarySearch(Compare compare) const;
+  SortKey KeyOf(std::string_view text) const;
+  tFound FindKey(const SortKey& key) const;
+  tFound FirstProbeWithin(int first, int last) const;
+  tFound FindByComparison(std::string_view text) const;
 };
 
 } // namespace vorkant

@@ -162,6 +162,45 @@ TEST(StringList, LargeSortedListStaysOrderedUnderRandomInsertsAndDeletes) {
   for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.IndexOfText(list.Item(i)), i);
 }
 
+// The binary search as the list's contract states it, comparing texts.
+tStringList::tFound SpecifiedFindSorted(const tStringList& list, std::string_view text) {
+  int lo = 0, hi = list.Count() - 1;
+  bool found = false;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    int c = list.CompareTexts(list.Item(mid), text);
+    if (c < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+      if (c == 0) found = true, lo = mid;
+    }
+  }
+  return {found, lo};
+}
+
+TEST(StringList, SortedSearchFindsWhatTheSpecifiedBinarySearchFinds) {
+  for (bool caseSensitive : {false, true}) {
+    // Sorted afterwards, so that entries comparing equal stay side by side.
+    tStringList list = Make({}, false, caseSensitive);
+    unsigned seed = 99;
+    auto text = [&] {
+      seed = seed * 1103515245 + 12345;
+      const char* stems[] = {"a", "A", "b", W("ж").c_str(), "a\xAD", "ab"};
+      return std::string(stems[seed / 16 % 6]) + std::to_string(seed / 256 % 700);
+    };
+    for (int i = 0; i < 3000; ++i) list.Add(text());
+    list.SetSorted(true);
+    for (int i = 0; i < 2000; ++i) {
+      const std::string probe = text();
+      const tStringList::tFound want = SpecifiedFindSorted(list, probe),
+                                got = list.FindSorted(probe);
+      ASSERT_EQ(got.Found, want.Found) << probe;
+      ASSERT_EQ(got.Position, want.Position) << probe;
+    }
+  }
+}
+
 // The first entry whose name compares equal, by the definition: a scan of every entry.
 int ScannedIndexOfName(const tStringList& list, std::string_view name) {
   for (int i = 0; i < list.Count(); ++i)
