@@ -104,6 +104,13 @@ int tStringList::IndexOfText(std::string_view text) const {
   return -1;
 }
 
+int tStringList::IndexOfTextOf(const tStringList& other, int i) const {
+  if (!IsSorted || !other.IsSorted || other.IsCaseSensitive != IsCaseSensitive)
+    return IndexOfText(other.Item(i));
+  auto [found, position] = FindKey(other.At(i).Key);
+  return found ? position : -1;
+}
+
 int tStringList::IndexOfName(std::string_view name) const {
   if (!IsSorted) return IndexOfNameUnsorted(name);
   // Only the found position and the one after it are examined.

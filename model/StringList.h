@@ -44,6 +44,9 @@ public:
   void Clear();
 
   int IndexOfText(std::string_view text) const;
+  // IndexOfText of the text of entry i of another list; a sorted list with the same flags lends
+  // the entry's collation key instead of having it computed again.
+  int IndexOfTextOf(const tStringList& other, int i) const;
   int IndexOfName(std::string_view name) const;
   int IndexOfAttached(tAttached object) const;
   std::string_view NameAt(int i) const;

@@ -201,6 +201,16 @@ TEST(StringList, SortedSearchFindsWhatTheSpecifiedBinarySearchFinds) {
   }
 }
 
+TEST(StringList, TextOfAnotherListIsFoundAsItsOwnTextIs) {
+  const tStringList list = Make({"a", "B", "b", "c=1", W("ж")}, true, true);
+  for (bool sorted : {false, true})
+    for (bool caseSensitive : {false, true}) {
+      const tStringList other = Make({"b", "A", "c=1", "d", W("Ж")}, sorted, caseSensitive);
+      for (int i = 0; i < other.Count(); ++i)
+        EXPECT_EQ(list.IndexOfTextOf(other, i), list.IndexOfText(other.Item(i))) << other.Item(i);
+    }
+}
+
 // The first entry whose name compares equal, by the definition: a scan of every entry.
 int ScannedIndexOfName(const tStringList& list, std::string_view name) {
   for (int i = 0; i < list.Count(); ++i)
