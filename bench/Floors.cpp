@@ -33,20 +33,28 @@ std::vector<std::filesystem::path> DataSetFiles(const tKVDStructureData& data,
   return files;
 }
 
-std::string ReadBytes(const std::filesystem::path& path) {
+std::string_view ReadInto(const std::filesystem::path& path, std::vector<char>& buffer) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0) Fail(path);
-  std::string bytes(static_cast<size_t>(info.st_size), '\0');
-  const bool whole = ::read(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  const auto size = static_cast<size_t>(info.st_size);
+  if (buffer.size() < size) buffer.resize(size);
+  const bool whole = ::read(fd, buffer.data(), size) == static_cast<ssize_t>(size);
   ::close(fd);
   if (!whole) Fail(path);
-  return bytes;
+  return {buffer.data(), size};
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::vector<char> buffer;
+  return std::string(ReadInto(path, buffer));
 }
 
 std::size_t ReadLines(const std::vector<std::filesystem::path>& files) {
+  static std::vector<char> buffer;
   std::size_t lines = 0;
-  for (const auto& path : files) ForEachLine(ReadBytes(path), [&](std::string_view) { ++lines; });
+  for (const auto& path : files)
+    ForEachLine(ReadInto(path, buffer), [&](std::string_view) { ++lines; });
   return lines;
 }
 

@@ -16,6 +16,8 @@ namespace vorkant::bench {
 std::vector<std::filesystem::path> DataSetFiles(const tKVDStructureData& data,
                                                 const std::filesystem::path& folder);
 
+// The bytes of a file read into a buffer that keeps its room for the next file.
+std::string_view ReadInto(const std::filesystem::path& path, std::vector<char>& buffer);
 std::string ReadBytes(const std::filesystem::path& path);
 
 // Reads each file whole and splits it into lines; the number of lines.

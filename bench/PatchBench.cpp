@@ -51,9 +51,11 @@ void MakePatchFloor(benchmark::State& state) {
   const tKVDStructureData& data = tInputs::Get().Loaded(Base());
   const auto baseFiles = DataSetFiles(data, Base());
   const auto editedFiles = DataSetFiles(data, Edited());
+  std::vector<char> baseBytes, editedBytes;
   for (auto _ : state)
     for (size_t i = 0; i < baseFiles.size(); ++i)
-      benchmark::DoNotOptimize(HashDifference(ReadBytes(baseFiles[i]), ReadBytes(editedFiles[i])));
+      benchmark::DoNotOptimize(
+          HashDifference(ReadInto(baseFiles[i], baseBytes), ReadInto(editedFiles[i], editedBytes)));
 }
 
 void MakePatchTool(benchmark::State& state) {

@@ -20,6 +20,10 @@ double Nanoseconds(const Run& run) {
   return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
 }
 
+double CpuNanoseconds(const Run& run) {
+  return run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+}
+
 std::string Duration(double ns) {
   if (ns < 1e3) return fmt::format("{:.0f} ns", ns);
   if (ns < 1e6) return fmt::format("{:.3g} µs", ns / 1e3);
@@ -63,6 +67,13 @@ std::string FirstValue(const char* file, const std::string& key) {
   return "unknown";
 }
 
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return fmt::format("{} {} {}", one, five, fifteen);
+}
+
 std::string Machine() {
   const double kib = std::stod(FirstValue("/proc/meminfo", "MemTotal"));
   return fmt::format("{} processors (nproc), CPU{}, {:.1f} GiB memory",
@@ -93,11 +104,16 @@ tResults Sort(const std::vector<Run>& runs) {
   return results;
 }
 
-std::optional<double> Reference(const tResults& results, const std::string& name,
-                                tReferenceKind kind) {
+const Run* Reference(const tResults& results, const std::string& name, tReferenceKind kind) {
   auto found = results.ByName.find(ReferencePrefix(kind) + name);
-  if (found == results.ByName.end()) return std::nullopt;
-  return Nanoseconds(*found->second);
+  return found == results.ByName.end() ? nullptr : found->second;
+}
+
+// Wall time, or processor time with cpu, of the run and of its reference, and their ratio.
+std::string Columns(const Run& run, const Run* reference, double (*time)(const Run&)) {
+  if (!reference) return fmt::format("{} | - | -", Duration(time(run)));
+  return fmt::format("{} | {} | {}", Duration(time(run)), Duration(time(*reference)),
+                     Ratio(time(run), time(*reference)));
 }
 
 bool IsReference(const Run& run) {
@@ -105,15 +121,15 @@ bool IsReference(const Run& run) {
 }
 
 void WriteFloors(std::ostream& out, const tResults& results) {
-  out << "| Operation | Vorkant | Floor | Ratio |\n|---|---:|---:|---:|\n";
+  out << "| Operation | Vorkant | Floor | Ratio | Vorkant CPU | Floor CPU | CPU ratio |\n"
+         "|---|---:|---:|---:|---:|---:|---:|\n";
   std::vector<std::string> families;
   for (const Run* run : results.Timed) {
     if (IsReference(*run)) continue;
     const std::string name = NameOf(*run);
-    const double figure = Nanoseconds(*run);
-    const std::optional<double> floor = Reference(results, name, tReferenceKind::Floor);
-    out << fmt::format("| {} | {} | {} | {} |\n", name, Duration(figure),
-                       floor ? Duration(*floor) : "-", floor ? Ratio(figure, *floor) : "-");
+    const Run* floor = Reference(results, name, tReferenceKind::Floor);
+    out << fmt::format("| {} | {} | {} |\n", name, Columns(*run, floor, Nanoseconds),
+                       Columns(*run, floor, CpuNanoseconds));
     if (families.empty() || families.back() != run->run_name.function_name)
       families.push_back(run->run_name.function_name);
   }
@@ -139,12 +155,9 @@ void WriteTools(std::ostream& out, const tResults& results) {
   out << "| Operation | Vorkant | GNU tools | Ratio | What the tools run |\n"
          "|---|---:|---:|---:|---|\n";
   for (const Run* run : results.Timed) {
-    const std::string name = NameOf(*run);
-    const std::optional<double> tool = Reference(results, name, tReferenceKind::Tool);
+    const Run* tool = Reference(results, NameOf(*run), tReferenceKind::Tool);
     if (IsReference(*run) || !tool) continue;
-    const double figure = Nanoseconds(*run);
-    out << fmt::format("| {} | {} | {} | {} | `{}` |\n", name, Duration(figure), Duration(*tool),
-                       Ratio(figure, *tool),
+    out << fmt::format("| {} | {} | `{}` |\n", NameOf(*run), Columns(*run, tool, Nanoseconds),
                        ReferenceDescriptions().at(
                            DescriptionKey(run->run_name.function_name, tReferenceKind::Tool)));
   }
@@ -152,22 +165,30 @@ void WriteTools(std::ostream& out, const tResults& results) {
 
 } // namespace
 
+bool tCollectingReporter::ReportContext(const Context& context) {
+  LoadAtStart = LoadAverage();
+  return ConsoleReporter::ReportContext(context);
+}
+
 void tCollectingReporter::ReportRuns(const std::vector<Run>& runs) {
   Collected.insert(Collected.end(), runs.begin(), runs.end());
   ConsoleReporter::ReportRuns(runs);
 }
 
-void WriteReport(const std::filesystem::path& path, const std::vector<Run>& runs,
+void WriteReport(const std::filesystem::path& path, const tCollectingReporter& reporter,
                  const std::string& commit) {
-  const tResults results = Sort(runs);
+  const tResults results = Sort(reporter.Runs());
   std::ofstream out(path, std::ios::binary);
   out << "# Performance\n\n"
          "Written by `bench/run`, which builds the benchmarks of `bench/` in release mode and "
          "runs them once. The figures come from that one run on one machine; the ratios to the "
-         "floors are what to compare over time. Times are wall-clock times per operation.\n\n";
-  out << fmt::format(
-      "- Machine: {}\n- Compiler: g++ {}\n- Source: commit {}, measured {:%Y-%m-%d}\n\n", Machine(),
-      __VERSION__, commit.empty() ? "unknown" : commit, std::chrono::system_clock::now());
+         "floors are what to compare over time. Times are per operation: wall-clock time, what a "
+         "user waits, and processor time, which other programs on a shared machine disturb "
+         "less. The GNU tools run as child processes, so only their wall-clock time counts.\n\n";
+  out << fmt::format("- Machine: {}\n- Load average (1, 5, 15 minutes) at the start: {}; at the "
+                     "end: {}\n- Compiler: g++ {}\n- Source: commit {}, measured {:%Y-%m-%d}\n\n",
+                     Machine(), reporter.LoadAtStart, LoadAverage(), __VERSION__,
+                     commit.empty() ? "unknown" : commit, std::chrono::system_clock::now());
   out << "## Operations beside their floors\n\n"
          "A floor is the least work that does the same job on the same bytes; the ratio is the "
          "figure divided by the floor.\n\n";

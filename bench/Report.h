@@ -12,16 +12,17 @@ namespace vorkant::bench {
 // Shows the runs on the console as usual and keeps them for the report.
 class tCollectingReporter : public benchmark::ConsoleReporter {
 public:
+  bool ReportContext(const Context& context) override;
   void ReportRuns(const std::vector<Run>& runs) override;
   const std::vector<Run>& Runs() const { return Collected; }
+  std::string LoadAtStart; // of the machine, as /proc/loadavg tells it
 
 private:
   std::vector<Run> Collected;
 };
 
 // Writes the report as Markdown; commit names the source the figures were measured on.
-void WriteReport(const std::filesystem::path& path,
-                 const std::vector<benchmark::BenchmarkReporter::Run>& runs,
+void WriteReport(const std::filesystem::path& path, const tCollectingReporter& reporter,
                  const std::string& commit);
 
 } // namespace vorkant::bench

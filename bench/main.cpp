@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   RegisterRatingsBenchmarks();
   tCollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (!report.empty()) WriteReport(report, reporter.Runs(), commit);
+  if (!report.empty()) WriteReport(report, reporter, commit);
   benchmark::Shutdown();
   return 0;
 }
