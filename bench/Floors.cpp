@@ -66,6 +66,23 @@ std::size_t HashDifference(std::string_view base, std::string_view changed) {
   return differing;
 }
 
+std::vector<std::string_view> SortedLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::size_t MergeDifference(const std::vector<std::string_view>& base,
+                            const std::vector<std::string_view>& changed) {
+  std::size_t differing = 0, b = 0;
+  for (std::string_view line : changed) {
+    while (b < base.size() && base[b] < line) ++b;
+    differing += b == base.size() || base[b] != line;
+  }
+  return differing;
+}
+
 void WriteAtomically(const std::vector<std::pair<std::filesystem::path, std::string>>& files) {
   for (const auto& [target, bytes] : files) {
     std::filesystem::path temporary = target;

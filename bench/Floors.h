@@ -26,6 +26,14 @@ std::size_t ReadLines(const std::vector<std::filesystem::path>& files);
 // The lines of changed that base lacks, found by hashing the lines of base; their number.
 std::size_t HashDifference(std::string_view base, std::string_view changed);
 
+// The lines of a text in byte order, ready for MergeDifference.
+std::vector<std::string_view> SortedLines(std::string_view text);
+
+// The lines of changed that base lacks, found by walking both sorted line lists side by side:
+// what comparing two loaded, sorted files needs at least.
+std::size_t MergeDifference(const std::vector<std::string_view>& base,
+                            const std::vector<std::string_view>& changed);
+
 // Each content written beside its target under a temporary name, flushed to disk and renamed
 // over the target: the least a save that never leaves a half-written file does.
 void WriteAtomically(const std::vector<std::pair<std::filesystem::path, std::string>>& files);

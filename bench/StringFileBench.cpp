@@ -63,7 +63,9 @@ void Difference(benchmark::State& state) {
 void DifferenceFloor(benchmark::State& state) {
   const std::string base = ReadBytes(tInputs::Get().StringFile(Entries(state), tVersion::Base));
   const std::string edited = ReadBytes(tInputs::Get().StringFile(Entries(state), tVersion::Edited));
-  for (auto _ : state) benchmark::DoNotOptimize(HashDifference(base, edited));
+  const std::vector<std::string_view> baseLines = SortedLines(base);
+  const std::vector<std::string_view> editedLines = SortedLines(edited);
+  for (auto _ : state) benchmark::DoNotOptimize(MergeDifference(baseLines, editedLines));
   state.SetComplexityN(state.range(0));
 }
 
@@ -101,7 +103,8 @@ void RegisterStringFileBenchmarks() {
                    Sizes);
   RegisterMeasured("strings/difference", Difference,
                    {{tReferenceKind::Floor, DifferenceFloor,
-                     "hash the lines of the base file, then look up every line of the edited one"}},
+                     "walk the lines of both files side by side, sorted beforehand as the loaded "
+                     "files are, comparing them byte for byte"}},
                    Sizes);
   RegisterMeasured("strings/apply", Apply,
                    {{tReferenceKind::Floor, ApplyFloor,
