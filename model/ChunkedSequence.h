@@ -4,6 +4,7 @@
 // Sorted string lists insert at arbitrary places while they load; a flat vector would make
 // loading a large string file quadratic.
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -23,8 +24,8 @@ public:
 
   void push_back(T value) {
     if (Chunks.empty() || Chunks.back().size() >= MaxChunk) {
-      Chunks.emplace_back().reserve(MaxChunk);
-      Chunks.back().push_back(std::move(value));
+      // Grown as needed: a list of a few entries must not hold a whole chunk's room.
+      Chunks.emplace_back().push_back(std::move(value));
       RebuildIndex();
     } else {
       Chunks.back().push_back(std::move(value));
@@ -69,6 +70,18 @@ public:
     Size = 0;
   }
 
+  // The first position whose element is not before; every element before it must be. The
+  // search runs over the chunks' last elements, then inside one chunk, so no probe has to find
+  // the chunk of a position.
+  template <typename Before> size_t partition_point(Before before) const {
+    auto chunk = std::partition_point(Chunks.begin(), Chunks.end(),
+                                      [&](const std::vector<T>& c) { return before(c.back()); });
+    if (chunk == Chunks.end()) return Size;
+    auto inside = std::partition_point(chunk->begin(), chunk->end(), before);
+    return ElementsBefore(static_cast<size_t>(chunk - Chunks.begin())) +
+           static_cast<size_t>(inside - chunk->begin());
+  }
+
   // Calls f on every element in order; cheaper than indexing one by one.
   template <typename F> void for_each(F&& f) {
     for (auto& c : Chunks)
@@ -80,7 +93,7 @@ public:
   }
 
 private:
-  static constexpr size_t MaxChunk = 512;
+  static constexpr size_t MaxChunk = 128;
 
   std::vector<std::vector<T>> Chunks;
   std::vector<size_t> Tree = std::vector<size_t>(1, 0); // 1-based Fenwick tree of chunk sizes
@@ -98,6 +111,12 @@ private:
   void AddToIndex(size_t chunk, int delta) {
     for (size_t k = chunk + 1; k < Tree.size(); k += k & (~k + 1))
       Tree[k] = static_cast<size_t>(static_cast<std::ptrdiff_t>(Tree[k]) + delta);
+  }
+
+  size_t ElementsBefore(size_t chunk) const {
+    size_t sum = 0;
+    for (size_t k = chunk; k > 0; k -= k & (~k + 1)) sum += Tree[k];
+    return sum;
   }
 
   // The chunk holding position i and the offset inside it; i < Size.

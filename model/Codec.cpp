@@ -33,8 +33,10 @@ UConverter* Converter() {
   return conv.get();
 }
 
+} // namespace
+
 // The code page is single-byte, so decoding is a table lookup built once from ICU.
-const std::array<char16_t, 256>& DecodeTable() {
+const std::array<char16_t, 256>& Win1251Characters() {
   static const std::array<char16_t, 256> table = [] {
     std::array<char16_t, 256> t{};
     for (int b = 0; b < 256; ++b) {
@@ -50,14 +52,8 @@ const std::array<char16_t, 256>& DecodeTable() {
   return table;
 }
 
-} // namespace
-
-char16_t Win1251ToUnicode(unsigned char byte) {
-  return DecodeTable()[byte];
-}
-
 std::u16string DecodeWin1251(std::string_view bytes) {
-  const auto& table = DecodeTable();
+  const auto& table = Win1251Characters();
   std::u16string out(bytes.size(), u'\0');
   for (size_t i = 0; i < bytes.size(); ++i) out[i] = table[static_cast<unsigned char>(bytes[i])];
   return out;
@@ -82,7 +78,8 @@ const std::unordered_map<char16_t, char>& EncodeTable() {
   static const std::unordered_map<char16_t, char> table = [] {
     std::unordered_map<char16_t, char> t;
     for (int b = 0; b < 256; ++b)
-      if (DecodeTable()[b] != u'\uFFFD') t.emplace(DecodeTable()[b], static_cast<char>(b));
+      if (Win1251Characters()[b] != u'\uFFFD')
+        t.emplace(Win1251Characters()[b], static_cast<char>(b));
     return t;
   }();
   return table;

@@ -2,14 +2,19 @@
 // The one codec between the game's Windows-1251 bytes and Unicode. Game text stays in
 // Windows-1251 inside the model; it is converted only where it meets a person or a terminal.
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace vorkant {
 
-// The Unicode character of one Windows-1251 byte (U+FFFD for the one unassigned byte, 0x98).
-char16_t Win1251ToUnicode(unsigned char byte);
+// The Unicode character of each Windows-1251 byte (U+FFFD for the one unassigned byte, 0x98);
+// loops that decode much take the table once.
+const std::array<char16_t, 256>& Win1251Characters();
+inline char16_t Win1251ToUnicode(unsigned char byte) {
+  return Win1251Characters()[byte];
+}
 
 std::u16string DecodeWin1251(std::string_view bytes);
 std::string Win1251ToUtf8(std::string_view bytes);

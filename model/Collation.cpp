@@ -35,9 +35,10 @@ UCollator* Collator(bool caseSensitive) {
 
 // Decodes into a reused buffer: comparisons run in hot loops and must not allocate.
 const UChar* Decode(std::string_view text, std::u16string& buffer) {
+  const auto& characters = Win1251Characters();
   buffer.resize(text.size());
   for (size_t i = 0; i < text.size(); ++i)
-    buffer[i] = Win1251ToUnicode(static_cast<unsigned char>(text[i]));
+    buffer[i] = characters[static_cast<unsigned char>(text[i])];
   return reinterpret_cast<const UChar*>(buffer.data());
 }
 
@@ -61,20 +62,25 @@ int CompareTexts(std::string_view a, std::string_view b, bool caseSensitive) {
 
 std::string CollationKey(std::string_view text, bool caseSensitive) {
   thread_local std::u16string wide;
+  thread_local std::string buffer; // grows to the longest key, so the key itself is sized once
   const UChar* u = Decode(text, wide);
   UCollator* coll = Collator(caseSensitive);
-  std::string key(text.size() * 4 + 16, '\0');
-  int32_t need =
-      ucol_getSortKey(coll, u, static_cast<int32_t>(text.size()),
-                      reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
-  if (need > static_cast<int32_t>(key.size())) {
-    key.resize(static_cast<size_t>(need));
-    need = ucol_getSortKey(coll, u, static_cast<int32_t>(text.size()),
-                           reinterpret_cast<uint8_t*>(key.data()), need);
+  if (buffer.size() < text.size() * 4 + 16) buffer.resize(text.size() * 4 + 16);
+  auto write = [&] {
+    return ucol_getSortKey(coll, u, static_cast<int32_t>(text.size()),
+                           reinterpret_cast<uint8_t*>(buffer.data()),
+                           static_cast<int32_t>(buffer.size()));
+  };
+  int32_t need = write();
+  if (need > static_cast<int32_t>(buffer.size())) {
+    buffer.resize(static_cast<size_t>(need));
+    need = write();
   }
   // The ICU key holds no zero byte before its terminator; keeping the terminator and appending
   // the raw bytes makes memcmp order break ties byte-wise exactly like CompareTexts.
-  key.resize(static_cast<size_t>(need));
+  std::string key;
+  key.reserve(static_cast<size_t>(need) + (caseSensitive ? text.size() : 0));
+  key.assign(buffer.data(), static_cast<size_t>(need));
   if (caseSensitive) key.append(text);
   return key;
 }

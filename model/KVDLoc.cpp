@@ -306,7 +306,7 @@ void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& 
       continue;
     }
     // A string is unchanged when the base holds the very text, also among repeated keys.
-    int b = base.EntryList.IndexOfText(text);
+    int b = base.EntryList.IndexOfTextOf(EntryList, i);
     if (b < 0 || base.SubListAt(b)) out.Add(text);
   }
 }

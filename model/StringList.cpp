@@ -4,6 +4,7 @@
 #include "Errors.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fmt/format.h>
 #include <vector>
 
@@ -48,6 +49,7 @@ const std::string& tStringList::Item(int i) const {
 void tStringList::SetItem(int i, std::string text) {
   if (IsSorted) throw EListError("Operation not allowed on sorted list");
   At(i).Text = std::move(text);
+  DropNameIndex();
 }
 
 tAttached tStringList::ObjectAt(int i) const {
@@ -71,9 +73,10 @@ int tStringList::IntegerAt(int i) const {
 int tStringList::AddWithObject(std::string text, tAttached object) {
   if (!IsSorted) {
     Entries.push_back({std::move(text), object, {}});
+    if (NameIndexBuilt) IndexName(Count() - 1);
     return Count() - 1;
   }
-  std::string key = CollationKey(text, IsCaseSensitive);
+  SortKey key = KeyOf(text);
   auto [found, position] = FindKey(key);
   if (found) return position;
   Entries.insert(static_cast<size_t>(position), {std::move(text), object, std::move(key)});
@@ -83,6 +86,12 @@ int tStringList::AddWithObject(std::string text, tAttached object) {
 void tStringList::Delete(int i) {
   At(i);
   Entries.erase(static_cast<size_t>(i));
+  DropNameIndex();
+}
+
+void tStringList::Clear() {
+  Entries.clear();
+  DropNameIndex();
 }
 
 int tStringList::IndexOfText(std::string_view text) const {
@@ -91,26 +100,50 @@ int tStringList::IndexOfText(std::string_view text) const {
     return found ? position : -1;
   }
   for (int i = 0; i < Count(); ++i)
-    if (CompareTexts(Item(i), text) == 0) return i;
+    if (SameText(Item(i), text)) return i;
   return -1;
 }
 
+int tStringList::IndexOfTextOf(const tStringList& other, int i) const {
+  if (!IsSorted || !other.IsSorted || other.IsCaseSensitive != IsCaseSensitive)
+    return IndexOfText(other.Item(i));
+  auto [found, position] = FindKey(other.At(i).Key);
+  return found ? position : -1;
+}
+
 int tStringList::IndexOfName(std::string_view name) const {
-  if (!IsSorted) {
-    for (int i = 0; i < Count(); ++i) {
-      const std::string& text = Item(i);
-      if (text.find('=') != std::string::npos && CompareTexts(NameOf(text), name) == 0) return i;
-    }
-    return -1;
-  }
+  if (!IsSorted) return IndexOfNameUnsorted(name);
   // Only the found position and the one after it are examined.
   std::string probe(name);
   probe += '=';
   int p = FindSorted(probe).Position;
   if (p >= Count()) return -1;
-  if (CompareTexts(NameAt(p), name) == 0) return p;
-  if (p + 1 < Count() && CompareTexts(NameAt(p + 1), name) == 0) return p + 1;
+  if (SameText(NameAt(p), name)) return p;
+  if (p + 1 < Count() && SameText(NameAt(p + 1), name)) return p + 1;
   return -1;
+}
+
+// Names compare equal exactly when their collation keys are equal, so the first entry of a
+// name is found by its key instead of by comparing every entry before it.
+int tStringList::IndexOfNameUnsorted(std::string_view name) const {
+  if (!NameIndexBuilt) {
+    for (int i = 0; i < Count(); ++i) IndexName(i);
+    NameIndexBuilt = true;
+  }
+  auto found = NameIndex.find(CollationKey(name, IsCaseSensitive));
+  return found == NameIndex.end() ? -1 : found->second;
+}
+
+// Entries without "=" have no name; an entry whose name is indexed already stays second.
+void tStringList::IndexName(int i) const {
+  const std::string& text = Item(i);
+  if (text.find('=') != std::string::npos)
+    NameIndex.emplace(CollationKey(NameOf(text), IsCaseSensitive), i);
+}
+
+void tStringList::DropNameIndex() {
+  NameIndex.clear();
+  NameIndexBuilt = false;
 }
 
 int tStringList::IndexOfAttached(tAttached object) const {
@@ -136,20 +169,51 @@ std::string tStringList::ValueOf(std::string_view name) const {
 
 tStringList::tFound tStringList::FindSorted(std::string_view text) const {
   // Sorted lists compare precomputed collation keys, which order exactly as CompareTexts.
-  if (IsSorted) return FindKey(CollationKey(text, IsCaseSensitive));
-  return BinarySearch([&](const Entry& e) { return CompareTexts(e.Text, text); });
+  if (IsSorted) return FindKey(KeyOf(text));
+  return FindByComparison(text);
 }
 
-tStringList::tFound tStringList::FindKey(const std::string& key) const {
-  return BinarySearch([&](const Entry& e) { return e.Key.compare(key); });
+tStringList::SortKey tStringList::KeyOf(std::string_view text) const {
+  return SortKey(CollationKey(text, IsCaseSensitive));
 }
 
-template <typename Compare> tStringList::tFound tStringList::BinarySearch(Compare compare) const {
+// Where the binary search stops, found from the run of entries equal to the key: two searches
+// over the chunks find the run, and the probes of the binary search follow from its ends.
+tStringList::tFound tStringList::FindKey(const SortKey& key) const {
+  const size_t first =
+      Entries.partition_point([&](const Entry& e) { return e.Key.Compare(key) < 0; });
+  if (first == Entries.size() || Entries[first].Key.Compare(key) != 0)
+    return {false, static_cast<int>(first)};
+  size_t end = first + 1;
+  // Equal entries meet only where switching sorting or case on has brought them together.
+  if (end < Entries.size() && Entries[end].Key.Compare(key) == 0)
+    end = Entries.partition_point([&](const Entry& e) { return e.Key.Compare(key) <= 0; });
+  return FirstProbeWithin(static_cast<int>(first), static_cast<int>(end) - 1);
+}
+
+// The binary search over positions whose entries are below the key before first, equal to it
+// from first to last, and above it after last: it stops at its first probe in the run.
+tStringList::tFound tStringList::FirstProbeWithin(int first, int last) const {
+  int lo = 0, hi = Count() - 1;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    if (mid < first)
+      lo = mid + 1;
+    else if (mid > last)
+      hi = mid - 1;
+    else
+      return {true, mid};
+  }
+  return {false, lo};
+}
+
+// The binary search itself, comparing texts; an unsorted list gets what it finds.
+tStringList::tFound tStringList::FindByComparison(std::string_view text) const {
   int lo = 0, hi = Count() - 1;
   bool found = false;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
-    int c = compare(Entries[static_cast<size_t>(mid)]);
+    int c = CompareTexts(Entries[static_cast<size_t>(mid)].Text, text);
     if (c < 0) {
       lo = mid + 1;
     } else {
@@ -161,6 +225,20 @@ template <typename Compare> tStringList::tFound tStringList::BinarySearch(Compar
     }
   }
   return {found, lo};
+}
+
+// Big-endian, so that numbers order as the bytes; a short key is padded with zeros, which
+// leaves a tie to the whole comparison.
+tStringList::SortKey::SortKey(std::string bytes) : Bytes(std::move(bytes)) {
+  unsigned char head[sizeof Head] = {};
+  std::memcpy(head, Bytes.data(), std::min(Bytes.size(), sizeof head));
+  for (size_t i = 0; i < sizeof head; ++i) Head[i / 8] = Head[i / 8] << 8 | head[i];
+}
+
+int tStringList::SortKey::Compare(const SortKey& other) const {
+  for (int i = 0; i < 2; ++i)
+    if (Head[i] != other.Head[i]) return Head[i] < other.Head[i] ? -1 : 1;
+  return Bytes.compare(other.Bytes);
 }
 
 void tStringList::CopyFrom(const tStringList& other) {
@@ -231,16 +309,18 @@ void tStringList::SplitCommaText(std::string_view text) {
 void tStringList::SetSorted(bool sorted) {
   if (sorted == IsSorted) return;
   IsSorted = sorted;
+  DropNameIndex();
   if (sorted) {
     SortEntries();
   } else {
-    Entries.for_each([](Entry& e) { std::string().swap(e.Key); });
+    Entries.for_each([](Entry& e) { e.Key = SortKey(); });
   }
 }
 
 void tStringList::SetCaseSensitive(bool caseSensitive) {
   if (caseSensitive == IsCaseSensitive) return;
   IsCaseSensitive = caseSensitive;
+  DropNameIndex();
   if (IsSorted) SortEntries();
 }
 
@@ -248,17 +328,21 @@ void tStringList::SortEntries() {
   std::vector<Entry> all;
   all.reserve(Entries.size());
   Entries.for_each([&](Entry& e) {
-    e.Key = CollationKey(e.Text, IsCaseSensitive);
+    e.Key = KeyOf(e.Text);
     all.push_back(std::move(e));
   });
   std::stable_sort(all.begin(), all.end(),
-                   [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
+                   [](const Entry& a, const Entry& b) { return a.Key.Compare(b.Key) < 0; });
   Entries.clear();
   for (Entry& e : all) Entries.push_back(std::move(e));
 }
 
 int tStringList::CompareTexts(std::string_view a, std::string_view b) const {
   return vorkant::CompareTexts(a, b, IsCaseSensitive);
+}
+
+bool tStringList::SameText(std::string_view a, std::string_view b) const {
+  return IsCaseSensitive ? a == b : CompareTexts(a, b) == 0;
 }
 
 } // namespace vorkant

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -40,9 +41,12 @@ public:
   int Add(std::string text) { return AddWithObject(std::move(text), {}); }
   int AddWithObject(std::string text, tAttached object);
   void Delete(int i);
-  void Clear() { Entries.clear(); }
+  void Clear();
 
   int IndexOfText(std::string_view text) const;
+  // IndexOfText of the text of entry i of another list; a sorted list with the same flags lends
+  // the entry's collation key instead of having it computed again.
+  int IndexOfTextOf(const tStringList& other, int i) const;
   int IndexOfName(std::string_view name) const;
   int IndexOfAttached(tAttached object) const;
   std::string_view NameAt(int i) const;
@@ -67,21 +71,43 @@ public:
   int CompareTexts(std::string_view a, std::string_view b) const;
 
 private:
+  // A collation key and its first sixteen bytes as two numbers, which decide most comparisons
+  // without reading the key itself.
+  struct SortKey {
+    std::string Bytes;
+    std::uint64_t Head[2] = {0, 0};
+
+    SortKey() = default;
+    explicit SortKey(std::string bytes);
+    int Compare(const SortKey& other) const;
+  };
+
   struct Entry {
     std::string Text;
     tAttached Object;
-    std::string Key; // collation key, kept only while the list is sorted
+    SortKey Key; // kept only while the list is sorted
   };
 
   ChunkedSequence<Entry> Entries;
   bool IsSorted = false;
   bool IsCaseSensitive = false;
+  // An unsorted list answers lookups by name from this index: the collation key of a name and
+  // the first entry of that name. Built at the first lookup, kept while entries are appended.
+  mutable std::unordered_map<std::string, int> NameIndex;
+  mutable bool NameIndexBuilt = false;
 
   const Entry& At(int i) const;
   Entry& At(int i);
   void SortEntries();
-  tFound FindKey(const std::string& key) const;
-  template <typename Compare> tFound BinarySearch(Compare compare) const;
+  void DropNameIndex();
+  void IndexName(int i) const;
+  int IndexOfNameUnsorted(std::string_view name) const;
+  // Equality under CompareTexts; a case-sensitive list's texts are equal only byte for byte.
+  bool SameText(std::string_view a, std::string_view b) const;
+  SortKey KeyOf(std::string_view text) const;
+  tFound FindKey(const SortKey& key) const;
+  tFound FirstProbeWithin(int first, int last) const;
+  tFound FindByComparison(std::string_view text) const;
 };
 
 } // namespace vorkant

@@ -27,13 +27,32 @@ enum : int {
 };
 constexpr int FirstRatedParameter = 15;
 
-double C(const tKVDTableRow& unit, int column) {
-  return unit.Field(column).IntValue();
-}
+// What the computations read from a unit's row, read once for all five statistics.
+struct tUnitInputs {
+  double Parameters[5]; // parameters 15 to 19
+  double SupportRanks, ShieldDefence, ShieldSize, ArmourPiercing, ChargeBonus, DefenceBonus;
+  double MoraleBonus, Men, RecruitCost, UpkeepCost;
+  int ShieldCode;
+};
 
-double P(const tKVDTableRow& unit, int k) {
+tUnitInputs ReadInputs(const tKVDTableRow& unit) {
+  auto c = [&](int column) { return static_cast<double>(unit.Field(column).IntValue()); };
   const auto& parameters = dynamic_cast<const tKVDIntList&>(unit.Field(ColumnParameters));
-  return parameters.GetItem(FirstRatedParameter - 1 + k);
+  tUnitInputs in{};
+  for (int k = 1; k <= 5; ++k)
+    in.Parameters[k - 1] = parameters.GetItem(FirstRatedParameter - 1 + k);
+  in.SupportRanks = c(ColumnSupportRanks);
+  in.ShieldDefence = c(ColumnShieldDefence);
+  in.ShieldSize = c(ColumnShieldSize);
+  in.ArmourPiercing = c(ColumnArmourPiercing);
+  in.ChargeBonus = c(ColumnChargeBonus);
+  in.DefenceBonus = c(ColumnDefenceBonus);
+  in.MoraleBonus = c(ColumnMoraleBonus);
+  in.Men = c(ColumnMen);
+  in.RecruitCost = c(ColumnRecruitCost);
+  in.UpkeepCost = c(ColumnUpkeepCost);
+  in.ShieldCode = unit.Field(ColumnShieldCode).IntValue();
+  return in;
 }
 
 // What the shield code of column 37 adds to defence (statistic 4) and to armour (statistic 3).
@@ -46,49 +65,52 @@ int ShieldArmourFactor(int code) {
   return code >= 0 && code < 5 ? table[code] : 0;
 }
 
-} // namespace
-
-double UnitStatistic(const tKVDTableRow& unit, int k, const tRatingOptions& options) {
-  double s = P(unit, k);
+double Statistic(const tUnitInputs& in, int k, const tRatingOptions& options) {
+  double s = in.Parameters[k - 1];
   auto with = [&](tRatingOption option, double term) {
     if (options[option]) s += term;
   };
   switch (k) {
   case 1:
-    with(OptionSupportRanks, C(unit, ColumnSupportRanks));
+    with(OptionSupportRanks, in.SupportRanks);
     break;
   case 2:
-    with(OptionSupportRanks, C(unit, ColumnSupportRanks) / 2);
-    with(OptionAntiCavalry, C(unit, ColumnChargeBonus));
-    with(OptionArmourPiercing, 2 * C(unit, ColumnArmourPiercing));
+    with(OptionSupportRanks, in.SupportRanks / 2);
+    with(OptionAntiCavalry, in.ChargeBonus);
+    with(OptionArmourPiercing, 2 * in.ArmourPiercing);
     with(OptionAttackUpgrades, 4);
     break;
   case 3:
-    with(OptionSupportRanks, C(unit, ColumnSupportRanks));
-    with(OptionShield, C(unit, ColumnShieldDefence) *
-                           (C(unit, ColumnShieldSize) / 2 *
-                            ShieldArmourFactor(unit.Field(ColumnShieldCode).IntValue())));
-    with(OptionAntiCavalry, C(unit, ColumnDefenceBonus));
+    with(OptionSupportRanks, in.SupportRanks);
+    with(OptionShield, in.ShieldDefence * (in.ShieldSize / 2 * ShieldArmourFactor(in.ShieldCode)));
+    with(OptionAntiCavalry, in.DefenceBonus);
     break;
   case 4:
-    with(OptionShield, ShieldDefence(unit.Field(ColumnShieldCode).IntValue()));
+    with(OptionShield, ShieldDefence(in.ShieldCode));
     with(OptionArmourUpgrades, 4);
     break;
   case 5:
-    with(OptionMorale, C(unit, ColumnMoraleBonus));
+    with(OptionMorale, in.MoraleBonus);
     break;
   }
   return s;
 }
 
+} // namespace
+
+double UnitStatistic(const tKVDTableRow& unit, int k, const tRatingOptions& options) {
+  return Statistic(ReadInputs(unit), k, options);
+}
+
+// The row is read once: a sorted list rates both units of every comparison.
 double UnitRating(const tKVDTableRow& unit, const tRatingOptions& options) {
-  auto s = [&](int k) { return UnitStatistic(unit, k, options); };
+  const tUnitInputs in = ReadInputs(unit);
+  auto s = [&](int k) { return Statistic(in, k, options); };
   double base = (s(1) - 1) * 0.125 / 7 + (s(2) + 2) * 0.25 / 8 + (s(3) + 4) * 0.25 / 13 +
                 (s(4) - 1) * 0.25 / 8 + (s(5) + 2) * 0.125 / 14;
   const bool byNumbers = options[OptionNumbers];
   const bool byCosts = options[OptionTrainingAndUpkeep];
-  const double men = C(unit, ColumnMen), recruit = C(unit, ColumnRecruitCost),
-               upkeep = C(unit, ColumnUpkeepCost);
+  const double men = in.Men, recruit = in.RecruitCost, upkeep = in.UpkeepCost;
   if ((byNumbers || byCosts) && men <= 0) return 0;
   const double numbersFactor = byNumbers ? std::exp(0.6 * std::log(men / 100)) : 1;
   double rating = base * numbersFactor;

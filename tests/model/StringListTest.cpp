@@ -162,6 +162,100 @@ TEST(StringList, LargeSortedListStaysOrderedUnderRandomInsertsAndDeletes) {
   for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.IndexOfText(list.Item(i)), i);
 }
 
+// The binary search as the list's contract states it, comparing texts.
+tStringList::tFound SpecifiedFindSorted(const tStringList& list, std::string_view text) {
+  int lo = 0, hi = list.Count() - 1;
+  bool found = false;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    int c = list.CompareTexts(list.Item(mid), text);
+    if (c < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+      if (c == 0) found = true, lo = mid;
+    }
+  }
+  return {found, lo};
+}
+
+TEST(StringList, SortedSearchFindsWhatTheSpecifiedBinarySearchFinds) {
+  for (bool caseSensitive : {false, true}) {
+    // Sorted afterwards, so that entries comparing equal stay side by side.
+    tStringList list = Make({}, false, caseSensitive);
+    unsigned seed = 99;
+    auto text = [&] {
+      seed = seed * 1103515245 + 12345;
+      const char* stems[] = {"a", "A", "b", W("ж").c_str(), "a\xAD", "ab"};
+      return std::string(stems[seed / 16 % 6]) + std::to_string(seed / 256 % 700);
+    };
+    for (int i = 0; i < 3000; ++i) list.Add(text());
+    list.SetSorted(true);
+    for (int i = 0; i < 2000; ++i) {
+      const std::string probe = text();
+      const tStringList::tFound want = SpecifiedFindSorted(list, probe),
+                                got = list.FindSorted(probe);
+      ASSERT_EQ(got.Found, want.Found) << probe;
+      ASSERT_EQ(got.Position, want.Position) << probe;
+    }
+  }
+}
+
+TEST(StringList, TextOfAnotherListIsFoundAsItsOwnTextIs) {
+  const tStringList list = Make({"a", "B", "b", "c=1", W("ж")}, true, true);
+  for (bool sorted : {false, true})
+    for (bool caseSensitive : {false, true}) {
+      const tStringList other = Make({"b", "A", "c=1", "d", W("Ж")}, sorted, caseSensitive);
+      for (int i = 0; i < other.Count(); ++i)
+        EXPECT_EQ(list.IndexOfTextOf(other, i), list.IndexOfText(other.Item(i))) << other.Item(i);
+    }
+}
+
+// The first entry whose name compares equal, by the definition: a scan of every entry.
+int ScannedIndexOfName(const tStringList& list, std::string_view name) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Item(i).find('=') != std::string::npos && list.CompareTexts(list.NameAt(i), name) == 0)
+      return i;
+  return -1;
+}
+
+TEST(StringList, UnsortedNameLookupFindsTheFirstEqualNameThroughEveryChange) {
+  // Names that differ in case, by an ignorable soft hyphen (0xAD), or not at all.
+  const std::vector<std::string> names = {"ab",
+                                          "AB",
+                                          "a\xAD"
+                                          "b",
+                                          "Ab",
+                                          W("ёж"),
+                                          W("Ёж"),
+                                          "",
+                                          "x"};
+  for (bool caseSensitive : {false, true}) {
+    tStringList list = Make({}, false, caseSensitive);
+    unsigned seed = 7;
+    auto next = [&](size_t n) { return (seed = seed * 1103515245 + 12345) / 16 % n; };
+    for (int step = 0; step < 400; ++step) {
+      const std::string& name = names[next(names.size())];
+      switch (next(6)) {
+      case 0:
+        if (list.Count() > 0) list.Delete(static_cast<int>(next(list.Count())));
+        break;
+      case 1:
+        if (list.Count() > 0) list.SetItem(static_cast<int>(next(list.Count())), name + "=s");
+        break;
+      case 2:
+        list.Add(name); // no "=": no name
+        break;
+      default:
+        list.Add(name + "=" + std::to_string(step));
+      }
+      for (const std::string& probe : names)
+        ASSERT_EQ(list.IndexOfName(probe), ScannedIndexOfName(list, probe))
+            << "step " << step << ", probe " << probe << ", case-sensitive " << caseSensitive;
+    }
+  }
+}
+
 TEST(CommaText, JoinQuotesWhatWouldNotSurvive) {
   struct Case {
     std::vector<std::string> items;
