@@ -162,8 +162,8 @@ TEST(StringList, LargeSortedListStaysOrderedUnderRandomInsertsAndDeletes) {
   for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.IndexOfText(list.Item(i)), i);
 }
 
-// The binary search as the list's contract states it, comparing texts.
-tStringList::tFound SpecifiedFindSorted(const tStringList& list, std::string_view text) {
+// The binary search of the list's contract, comparing texts, probe by probe.
+tStringList::tFound ClassicFindSorted(const tStringList& list, std::string_view text) {
   int lo = 0, hi = list.Count() - 1;
   bool found = false;
   while (lo <= hi) {
@@ -179,7 +179,7 @@ tStringList::tFound SpecifiedFindSorted(const tStringList& list, std::string_vie
   return {found, lo};
 }
 
-TEST(StringList, SortedSearchFindsWhatTheSpecifiedBinarySearchFinds) {
+TEST(StringList, SortedSearchStopsWhereTheClassicBinarySearchStops) {
   for (bool caseSensitive : {false, true}) {
     // Sorted afterwards, so that entries comparing equal stay side by side.
     tStringList list = Make({}, false, caseSensitive);
@@ -193,8 +193,7 @@ TEST(StringList, SortedSearchFindsWhatTheSpecifiedBinarySearchFinds) {
     list.SetSorted(true);
     for (int i = 0; i < 2000; ++i) {
       const std::string probe = text();
-      const tStringList::tFound want = SpecifiedFindSorted(list, probe),
-                                got = list.FindSorted(probe);
+      const tStringList::tFound want = ClassicFindSorted(list, probe), got = list.FindSorted(probe);
       ASSERT_EQ(got.Found, want.Found) << probe;
       ASSERT_EQ(got.Position, want.Position) << probe;
     }
