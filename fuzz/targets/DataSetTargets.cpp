@@ -63,22 +63,33 @@ bool SavedAndLoadedBack(const tKVDStructureData& data, const std::filesystem::pa
   return true;
 }
 
-// A copy of the fixture game in the scratch folder whose file at `index` (in path order, modulo
-// the count) holds other content until the object goes.
+// The copy of the fixture game in the scratch folder, made at first use.
+const std::filesystem::path& GameCopy() {
+  static const std::filesystem::path copy = [] {
+    std::filesystem::path folder = ScratchFolder() / "game";
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(FixtureGame(), folder, std::filesystem::copy_options::recursive);
+    return folder;
+  }();
+  return copy;
+}
+
+// The copy of the fixture game with its file at `index` (in path order, modulo the count)
+// holding other content until the object goes.
 class tAlteredGame {
 public:
   tAlteredGame(unsigned char index, std::string_view content) {
-    static const std::filesystem::path game = CopyOfFixtureGame();
-    static const std::vector<std::filesystem::path> files = FilesOf(game);
+    static const std::vector<std::filesystem::path> files = FilesOf(GameCopy());
     File = files[index % files.size()];
-    Original = ReadAll(File);
-    Write(content);
+    std::ifstream in(File, std::ios::binary);
+    Original.assign(std::istreambuf_iterator<char>(in), {});
+    WriteBytes(File, content);
   }
-  ~tAlteredGame() { Write(Original); }
+  ~tAlteredGame() { WriteBytes(File, Original); }
   tAlteredGame(const tAlteredGame&) = delete;
   tAlteredGame& operator=(const tAlteredGame&) = delete;
 
-  std::filesystem::path Folder() const { return ScratchFolder() / "game"; }
+  const std::filesystem::path& Folder() const { return GameCopy(); }
   std::filesystem::path Campaign() const {
     return Folder() / FixtureCampaign().lexically_relative(FixtureGame());
   }
@@ -88,26 +99,12 @@ private:
   std::filesystem::path File;
   std::string Original;
 
-  static std::filesystem::path CopyOfFixtureGame() {
-    std::filesystem::path copy = ScratchFolder() / "game";
-    std::filesystem::remove_all(copy);
-    std::filesystem::copy(FixtureGame(), copy, std::filesystem::copy_options::recursive);
-    return copy;
-  }
   static std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
       if (entry.is_regular_file()) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
-  }
-  static std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  void Write(std::string_view content) const {
-    std::ofstream(File, std::ios::binary | std::ios::trunc)
-        .write(content.data(), static_cast<std::streamsize>(content.size()));
   }
 };
 

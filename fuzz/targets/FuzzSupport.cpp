@@ -41,10 +41,14 @@ const std::filesystem::path& ScratchFolder() {
   return scratch.Folder;
 }
 
-std::filesystem::path ScratchFile(std::string_view name, std::string_view bytes) {
-  std::filesystem::path path = ScratchFolder() / name;
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::filesystem::path ScratchFile(std::string_view name, std::string_view bytes) {
+  std::filesystem::path path = ScratchFolder() / name;
+  WriteBytes(path, bytes);
   return path;
 }
 

@@ -59,6 +59,7 @@ std::pair<std::string_view, std::string_view> SplitAtZero(std::string_view input
 
 // A folder of this process, removed at exit; paths below it are free for the targets' use.
 const std::filesystem::path& ScratchFolder();
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 // Writes bytes to the file of that name in the scratch folder and returns its path.
 std::filesystem::path ScratchFile(std::string_view name, std::string_view bytes);
 // An empty folder of that name in the scratch folder.
