@@ -7,8 +7,11 @@
 #include "TextFile.h"
 #include "TextHelpers.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fmt/format.h>
+#include <system_error>
 
 namespace vorkant {
 namespace {
@@ -52,11 +55,11 @@ tIniProfile::tIniProfile(std::filesystem::path path) : FilePath(std::move(path))
   std::string content;
   try {
     content = ReadFileBytes(FilePath);
-  } catch (const EInOutError&) {
+  } catch (const EInOutError& e) {
+    ReadFailure = e.Reason();
     return;
   }
-  LastLineOpen = !content.empty() && content.back() != '\n';
-  tTextReader reader = tTextReader::FromContent(std::move(content));
+  tTextReader reader = tTextReader::FromContent(content);
   while (!reader.AtEnd()) {
     std::string_view line = reader.ReadLine();
     if (IsSectionHeader(line)) {
@@ -69,6 +72,23 @@ tIniProfile::tIniProfile(std::filesystem::path path) : FilePath(std::move(path))
     }
   }
   for (Section& s : Sections) IndexKeys(s);
+  CheckLayout(content);
+}
+
+void tIniProfile::CheckLayout(std::string_view content) {
+  content = content.substr(0, content.find('\x1A')); // the byte 0x1A ends the text
+  auto isKeyLine = [](const std::string& line) {
+    std::string_view key, value;
+    return SplitKeyLine(line, key, value);
+  };
+  if (content.starts_with("\xEF\xBB\xBF"))
+    Layout = "it begins with a UTF-8 byte-order mark; the file must be Windows-1251 text";
+  else if (EndsLinesWithCrAlone(content))
+    Layout = "its lines end with a carriage return alone";
+  else if (!content.empty() && content.back() != '\n')
+    Layout = "it ends inside a line; it looks truncated (if it is complete, end its last line)";
+  else if (std::any_of(Preamble.begin(), Preamble.end(), isKeyLine))
+    Layout = "it holds keys before the first section";
 }
 
 tIniProfile::tIniProfile(std::filesystem::path path, tStartEmpty)
@@ -125,21 +145,26 @@ std::vector<std::string> tIniProfile::SectionNames() const {
   return names;
 }
 
+void tIniProfile::RefuseWrite(std::string_view reason) const {
+  throw EIniError(fmt::format("Unable to write to {}: {}", PathText(FilePath), reason));
+}
+
 void tIniProfile::CheckWritable() {
   if (WriteChecked) return;
   // Probing changes nothing: an existing file is opened for appending, a new one is removed.
   std::error_code ec;
   bool existed = std::filesystem::exists(FilePath, ec);
   std::FILE* probe = std::fopen(FilePath.c_str(), "ab");
-  if (!probe) throw EIniError(fmt::format("Unable to write to {}", PathText(FilePath)));
+  if (!probe) RefuseWrite(std::generic_category().message(errno));
   std::fclose(probe);
   if (!existed) std::filesystem::remove(FilePath, ec);
   WriteChecked = true;
 }
 
 std::string tIniProfile::KeyLine(std::string_view key, std::string_view value) {
-  if (value.find_first_of("\r\n") != std::string_view::npos)
-    throw EIniError(fmt::format("Unable to write to {}", PathText(FilePath)));
+  // A line end would break the layout; the byte 0x1A would end the file when it is read.
+  if (value.find_first_of("\r\n\x1A") != std::string_view::npos)
+    RefuseWrite("the value holds a line end or the byte 0x1A");
   CheckWritable();
   return fmt::format("{}={}", key, value);
 }

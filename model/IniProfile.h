@@ -26,8 +26,13 @@ public:
   ~tIniProfile();
 
   const std::filesystem::path& Path() const { return FilePath; }
-  // True when the file read ends inside a line, as a file cut off while written does.
-  bool EndsInsideLine() const { return LastLineOpen; }
+  // Why the file could not be read (it was then read as an empty one); empty when it was read.
+  const std::string& ReadError() const { return ReadFailure; }
+  // Why the file read does not look like a whole profile as this system writes one: a UTF-8
+  // byte-order mark, lines ending in a carriage return alone, a last line without its line
+  // end (a file cut off while written), keys before the first section. Empty when none holds.
+  // Readers that must not take such a file for a smaller one (patches) refuse it.
+  const std::string& LayoutProblem() const { return Layout; }
 
   std::string ReadValue(std::string_view section, std::string_view key,
                         std::string_view defaultValue) const;
@@ -36,8 +41,8 @@ public:
   // The names of all sections, in file order.
   std::vector<std::string> SectionNames() const;
 
-  // Raises EIniError "Unable to write to <path>" when the file cannot be written, or when the
-  // value holds a line end (it would break the file's layout).
+  // Raises EIniError "Unable to write to <path>: <reason>" when the file cannot be written, or
+  // when the value holds a line end or the byte 0x1A (the file would not read back as written).
   void WriteValue(std::string_view section, std::string_view key, std::string_view value);
   // Adds key=value as a new last line of the section even when a key of that name, in any
   // letter case, is there already; readers of whole sections get both.
@@ -60,7 +65,8 @@ private:
   std::vector<Section> Sections;
   std::unordered_map<std::string, size_t> SectionIndex; // folded name -> first such section
   bool Dirty = false;
-  bool LastLineOpen = false;
+  std::string ReadFailure;
+  std::string Layout;
   bool WriteChecked = false;
 
   const Section* FindSection(std::string_view name) const;
@@ -68,7 +74,9 @@ private:
   std::string KeyLine(std::string_view key, std::string_view value);
   void AddLine(Section& section, std::string_view key, std::string line);
   void IndexKeys(Section& section);
+  void CheckLayout(std::string_view content);
   void CheckWritable();
+  [[noreturn]] void RefuseWrite(std::string_view reason) const;
 };
 
 } // namespace vorkant

@@ -74,6 +74,8 @@ protected:
   std::string FormatValue() const override;
   // Elements pair by position over the shorter of the two lists.
   std::string ValueDifference(const tKVDField& base) const override;
+  // Refuses, with EConvertError, elements that ApplyText must not store; all pass here.
+  virtual void CheckItems(const std::vector<std::int32_t>& items) const;
 
   std::vector<std::int32_t> mItems; // always Count elements
 };
@@ -156,6 +158,8 @@ public:
 protected:
   void ParseValue(std::string_view text) override;
   std::string FormatValue() const override;
+  // A parameter with a name list must hold an index into it, or it could not be written.
+  void CheckItems(const std::vector<std::int32_t>& items) const override;
 
 private:
   bool mIsEmpty = true;

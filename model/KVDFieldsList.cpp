@@ -132,9 +132,14 @@ std::string tKVDIntList::ValueDifference(const tKVDField& base) const {
 }
 
 void tKVDIntList::ApplyText(std::string_view text) {
-  ApplyElements(mItems, text, StrToInt);
+  std::vector<std::int32_t> items = mItems;
+  ApplyElements(items, text, StrToInt);
+  CheckItems(items);
+  mItems = std::move(items);
   Changed();
 }
+
+void tKVDIntList::CheckItems(const std::vector<std::int32_t>&) const {}
 
 std::int32_t tKVDIntList::GetItem(int i) const {
   CheckIndex(i, mItems.size());

@@ -121,6 +121,16 @@ void tKVDUnitParams::ParseValue(std::string_view text) {
   mIsEmpty = false;
 }
 
+void tKVDUnitParams::CheckItems(const std::vector<std::int32_t>& items) const {
+  const std::size_t n = std::min(items.size(), static_cast<std::size_t>(EntryCount(mValueList)));
+  for (std::size_t i = 0; i < n; ++i) {
+    const tStringList* choices = mValueList->ListAt(static_cast<int>(i));
+    if (choices && (items[i] < 0 || items[i] >= choices->Count()))
+      throw EConvertError(fmt::format("parameter {} has no choice {}",
+                                      EntryName(mValueList, static_cast<int>(i)), items[i]));
+  }
+}
+
 std::string tKVDUnitParams::FormatValue() const {
   // An empty cell is written empty while every value is still the 0 it reads as, so an editor
   // storing back what it shows leaves it empty; a value set since (by an editor or a patch) is

@@ -300,8 +300,9 @@ void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& 
   for (int i = 0; i < Count(); ++i) {
     const std::string& text = EntryList.Item(i);
     if (const tStringList* items = SubListAt(i)) {
-      // A base that holds strings under the name has no such sub-list.
-      int b = base.EntryList.IndexOfName(NameAt(i));
+      // Found by its very entry text, NAME=_ (see FindName); a base that holds strings under the
+      // name has no such sub-list.
+      int b = base.EntryList.IndexOfText(text);
       AddSubListDifference(out, NameAt(i), text, *items, b < 0 ? nullptr : base.SubListAt(b));
       continue;
     }
@@ -357,9 +358,12 @@ void tKVDLocalisation::CheckStorableItem(std::string_view listName, int index,
 }
 
 // The index of an entry of that name, -1 when there is none; a name held by the other kind of
-// entry is refused.
+// entry is refused. The lookup by name looks at two places of the sorted list only, and misses
+// an entry among names that differ in characters the collation ignores; a sub-list's entry is
+// always NAME=_, and that very text is found wherever it is.
 int tKVDLocalisation::FindName(std::string_view name, bool subList) const {
   int i = EntryList.IndexOfName(name);
+  if (i < 0 && subList) i = EntryList.IndexOfText(Concat({name, "=_"}));
   if (i >= 0 && (SubListAt(i) != nullptr) != subList) RefuseClash(name, subList);
   return i;
 }

@@ -26,7 +26,8 @@ constexpr int FirstListThatMustHaveEntries = 4;
 
 } // namespace
 
-tKVDStructureData::tKVDStructureData(const std::filesystem::path& structureFile) {
+tKVDStructureData::tKVDStructureData(const std::filesystem::path& structureFile)
+    : StructureFile(structureFile) {
   // The failure keeps its kind and gains the file it is about.
   try {
     LoadStructure(structureFile);
@@ -47,7 +48,8 @@ void tKVDStructureData::LoadStructure(const std::filesystem::path& path) {
   tIniProfile ini(path);
   ini.ReadSectionLines("Lists", Master);
   if (Master.Count() == 0)
-    throw EListError(fmt::format("no section [Lists]: List index out of bounds (0)"));
+    throw EListError(fmt::format("{}: List index out of bounds (0)",
+                                 ini.ReadError().empty() ? "no section [Lists]" : ini.ReadError()));
   Master.SetObjectAt(ListMaster, &Master);
   for (int i = 1; i < Master.Count(); ++i) {
     auto list = std::make_unique<tStringList>();

@@ -101,6 +101,7 @@ private:
     std::shared_ptr<tKVDFieldTypeArr> FieldTypes;
   };
 
+  std::filesystem::path StructureFile;
   tStringList Master;
   std::vector<std::unique_ptr<tStringList>> NamedLists; // lists 1 and up, owned
   std::vector<std::unique_ptr<tKVDLocalisation>> StringFiles;
@@ -115,6 +116,8 @@ private:
   void ReadUnitNames(const std::filesystem::path& path);
   void ReadBuildingLevels(const std::filesystem::path& path);
   void TakeDisplayNames();
+  std::filesystem::path RelativeDataPath(const tStringList& fileList,
+                                         const std::string* name) const;
   std::filesystem::path FolderPath(const std::filesystem::path& dataFolder,
                                    const tStringList& fileList) const;
   std::filesystem::path DataFilePath(const std::filesystem::path& dataFolder,

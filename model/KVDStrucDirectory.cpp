@@ -61,17 +61,28 @@ std::string tKVDStructureData::StringFileName(int position) const {
   return std::string(TrimBlanks(List(ListStringFiles).ValueAt(position)));
 }
 
+// The folder of a file list, and a file in it, relative to a data folder. A value that would
+// leave the data folder is refused naming the structure description: the names a scan sets are
+// checked as it reads them, so every other one comes from the description.
+std::filesystem::path tKVDStructureData::RelativeDataPath(const tStringList& fileList,
+                                                          const std::string* name) const {
+  try {
+    std::filesystem::path folder = AppendFolderValue({}, DirectoryOf(fileList));
+    return name ? folder / PlainFileName(*name) : folder;
+  } catch (const EConvertError& e) {
+    throw EConvertError(fmt::format("{}: {}", PathText(StructureFile), e.what()));
+  }
+}
+
 std::filesystem::path tKVDStructureData::FolderPath(const std::filesystem::path& dataFolder,
                                                     const tStringList& fileList) const {
-  return ResolveCaseFree(dataFolder, AppendFolderValue({}, DirectoryOf(fileList)));
+  return ResolveCaseFree(dataFolder, RelativeDataPath(fileList, nullptr));
 }
 
 std::filesystem::path tKVDStructureData::DataFilePath(const std::filesystem::path& dataFolder,
                                                       const tStringList& fileList,
                                                       const std::string& name) const {
-  std::filesystem::path relative =
-      AppendFolderValue({}, DirectoryOf(fileList)) / PlainFileName(name);
-  return ResolveCaseFree(dataFolder, relative);
+  return ResolveCaseFree(dataFolder, RelativeDataPath(fileList, &name));
 }
 
 std::filesystem::path tKVDStructureData::TableFilePath(const std::filesystem::path& dataFolder,
@@ -161,18 +172,22 @@ void tKVDStructureData::TakeDisplayNames() {
 void tKVDStructureData::SaveDirectory(const std::filesystem::path& dataFolder) const {
   CreateFolder(dataFolder);
   tFileBatch batch;
-  CreateFolder(FolderPath(dataFolder, List(ListTableFiles)));
-  for (int position = 0; position < 3; ++position)
-    batch.Stage(TableFilePath(dataFolder, position), Table(position).FormatFile());
-  CreateFolder(FolderPath(dataFolder, List(ListStringFiles)));
-  for (int i = 0; i < StringFileCount(); ++i) {
-    std::filesystem::path path = StringFilePath(dataFolder, i);
+  // A text the file cannot carry is refused before any file is replaced.
+  auto stage = [&](const std::filesystem::path& path, auto format) {
+    std::string content;
     try {
-      batch.Stage(path, StringFile(i).FormatFile());
+      content = format();
     } catch (const EConvertError& e) {
       throw EConvertError(fmt::format("{}: {}", PathText(path), e.what()));
     }
-  }
+    batch.Stage(path, content);
+  };
+  CreateFolder(FolderPath(dataFolder, List(ListTableFiles)));
+  for (int position = 0; position < 3; ++position)
+    stage(TableFilePath(dataFolder, position), [&] { return Table(position).FormatFile(); });
+  CreateFolder(FolderPath(dataFolder, List(ListStringFiles)));
+  for (int i = 0; i < StringFileCount(); ++i)
+    stage(StringFilePath(dataFolder, i), [&] { return StringFile(i).FormatFile(); });
   batch.Commit();
 }
 

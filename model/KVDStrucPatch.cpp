@@ -132,12 +132,13 @@ void tKVDStructureData::MakePatch(const std::filesystem::path& baseFolder,
 
 void tKVDStructureData::LoadPatch(const std::filesystem::path& patchPath) {
   tIniProfile patch(patchPath);
-  // Every line of a patch ends with a line end; a last line without one was cut off, and its
-  // value would be applied cut short.
-  if (patch.EndsInsideLine())
-    throw EConvertError(fmt::format("{}: the file ends inside a line; it looks truncated (if it "
-                                    "is complete, end its last line)",
-                                    PathText(patchPath)));
+  // A patch that is missing reads as an empty one; one that is there must be read whole, or a
+  // part of it would be taken for all of it.
+  std::error_code ec;
+  if (!patch.ReadError().empty() && std::filesystem::exists(patchPath, ec))
+    throw EInOutError(patchPath, patch.ReadError());
+  if (!patch.LayoutProblem().empty())
+    throw EConvertError(fmt::format("{}: {}", PathText(patchPath), patch.LayoutProblem()));
   ApplyPatch(patch);
 }
 

@@ -31,6 +31,24 @@ private:
   std::string_view Rest;
 };
 
+// Why a row written as this line would not read back as the same row; empty when it would. The
+// reader drops CR, ends the file at 0x1A, ends the table at an empty or tab-led line, skips
+// lines beginning with ";" (but the file's last line), and joins to a line ending with "),"
+// exactly one more line.
+std::string_view RowLineProblem(std::string_view line, bool lastRow) {
+  if (line.find('\r') != std::string_view::npos) return "it holds a carriage return";
+  if (line.find('\x1A') != std::string_view::npos) return "it holds the end-of-file byte 0x1A";
+  size_t lf = line.find('\n');
+  std::string_view first = line.substr(0, lf);
+  if (first.empty() || first[0] == '\t') return "its line would be empty or begin with a tab";
+  if (first[0] == ';' && (!lastRow || lf != std::string_view::npos))
+    return "its line would read as a comment";
+  if (EndsWith(first, "),") != (lf != std::string_view::npos))
+    return "it holds a line break other than one after \"),\"";
+  if (line.find('\n', lf + 1) != std::string_view::npos) return "it holds more than one line break";
+  return {};
+}
+
 } // namespace
 
 // ---- field classes -------------------------------------------------------------------------
@@ -79,11 +97,15 @@ void EKVDTableError::SetFileName(std::string file) {
 }
 
 void EKVDTableError::Describe() {
-  Message = Why == ReasonMissingCell ? "row has no cell for column " + std::to_string(Column)
-                                     : fmt::format("cell text '{}' does not convert", Value);
-  if (Why != ReasonMissingCell && Column >= 0) Message += fmt::format(" (column {})", Column);
-  Message += fmt::format(", row {}", Row);
-  if (!File.empty()) Message += ", file " + File;
+  // The cell text comes last: read as a C string, the message ends at a byte 0 it may hold.
+  Message = File.empty() ? "" : "file " + File + ", ";
+  Message += fmt::format("row {}", Row);
+  if (Why == ReasonMissingCell) {
+    Message += ": no cell for column " + std::to_string(Column);
+    return;
+  }
+  if (Column >= 0) Message += fmt::format(", column {}", Column);
+  Message += fmt::format(": cell text '{}' does not convert", Value);
 }
 
 // ---- base field ----------------------------------------------------------------------------
@@ -344,7 +366,20 @@ void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
 }
 
 void tKVDTable::SaveToFile(const std::filesystem::path& path) const {
-  SaveFileAtomically(path, FormatFile());
+  std::string content;
+  try {
+    content = FormatFile();
+  } catch (const EConvertError& e) {
+    throw EConvertError(fmt::format("{}: {}", PathText(path), e.what()));
+  }
+  SaveFileAtomically(path, content);
+}
+
+const std::string& tKVDTable::StorableLine(int row, const std::string& line) const {
+  if (std::string_view problem = RowLineProblem(line, row == RowCount() - 1); !problem.empty())
+    throw EConvertError(
+        fmt::format("row {} ({}) cannot be written: {}", row, RowName(row), problem));
+  return line;
 }
 
 std::string tKVDTable::FormatFile() const {
@@ -359,7 +394,7 @@ std::string tKVDTable::FormatFile() const {
     writeNotices();
     out.WriteLine(HeaderText());
   }
-  for (const auto& row : Rows) out.WriteLine(row->Format());
+  for (int r = 0; r < RowCount(); ++r) out.WriteLine(StorableLine(r, Row(r).Format()));
   return out.Content();
 }
 
@@ -386,6 +421,20 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out) const {
   return allNamed;
 }
 
+// A difference that would leave a row the file cannot hold is refused, and the row keeps its
+// text: saved, it would read back as other rows.
+void tKVDTable::ApplyStorable(int row, std::string_view difference) {
+  tKVDTableRow& target = Row(row);
+  const std::string before = target.Format();
+  target.Apply(difference);
+  try {
+    StorableLine(row, target.Format());
+  } catch (const EConvertError&) {
+    target.Parse(before);
+    throw;
+  }
+}
+
 bool tKVDTable::Apply(const tStringList& lines) {
   bool allNamed = true;
   for (int i = 0; i < lines.Count(); ++i) {
@@ -400,7 +449,7 @@ bool tKVDTable::Apply(const tStringList& lines) {
     // The whole text after the first "=": a changed cell may hold "=" itself.
     int row = TableKind == KindFixedRows ? entry : RowNameList->IntegerAt(entry);
     try {
-      Row(row).Apply(std::string_view(line).substr(eq + 1));
+      ApplyStorable(row, std::string_view(line).substr(eq + 1));
     } catch (EKVDTableError& e) {
       e.SetRowIndex(row);
       e.SetSourceTable(this);

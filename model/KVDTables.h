@@ -192,11 +192,15 @@ public:
   // Replaces all rows by the file's. On failure the rows read so far stay, the failing one too.
   void LoadFromFile(const std::filesystem::path& path);
   void SaveToFile(const std::filesystem::path& path) const;
-  // The bytes SaveToFile writes.
+  // The bytes SaveToFile writes. A row that would not read back as itself (a line break other
+  // than one after "),", a line that would end the table or read as a comment) raises
+  // EConvertError naming the row, before anything is written.
   std::string FormatFile() const;
   // Fills out with lines name=row difference; false when a base row has no name here.
   bool Difference(const tKVDTable& base, tStringList& out) const;
-  // Applies lines name=row difference; false when a name is unknown (the line is skipped).
+  // Applies lines name=row difference; false when a name is unknown (the line is skipped). A
+  // difference that would leave a row FormatFile refuses raises EConvertError; that row is
+  // restored, rows applied before it keep their new values.
   bool Apply(const tStringList& lines);
 
   int RowCount() const { return static_cast<int>(Rows.size()); }
@@ -218,6 +222,9 @@ private:
   const tStringList* RowNameList;
   tStringList Notices;
   std::string Marker;
+
+  const std::string& StorableLine(int row, const std::string& line) const;
+  void ApplyStorable(int row, std::string_view difference);
 };
 
 } // namespace vorkant

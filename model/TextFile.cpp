@@ -20,6 +20,11 @@ std::string SystemReason(int error) {
   return std::generic_category().message(error);
 }
 
+tWriteFault& WriteFault() {
+  static tWriteFault fault;
+  return fault;
+}
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -65,7 +70,11 @@ void tFileBatch::Stage(const std::filesystem::path& target, std::string_view con
   };
   FilePtr file(std::fopen(temp.c_str(), "wb"));
   if (!file) fail(errno);
-  if (std::fwrite(content.data(), 1, content.size(), file.get()) != content.size()) fail(errno);
+  const size_t size = WriteFault()
+                          ? std::min(WriteFault()(target).value_or(content.size()), content.size())
+                          : content.size();
+  if (std::fwrite(content.data(), 1, size, file.get()) != size) fail(errno);
+  if (size < content.size()) fail(EIO);
   if (std::fflush(file.get()) != 0 || ::fsync(fileno(file.get())) != 0) fail(errno);
   if (std::fclose(file.release()) != 0) fail(errno);
   Files.push_back({target, temp});
@@ -81,14 +90,26 @@ void tFileBatch::Commit() {
   }
 }
 
+void SetWriteFault(tWriteFault fault) {
+  WriteFault() = std::move(fault);
+}
+
 void SaveFileAtomically(const std::filesystem::path& path, std::string_view content) {
   tFileBatch batch;
   batch.Stage(path, content);
   batch.Commit();
 }
 
+bool EndsLinesWithCrAlone(std::string_view text) {
+  return text.find('\r') != std::string_view::npos && text.find('\n') == std::string_view::npos;
+}
+
 tTextReader::tTextReader(const std::filesystem::path& path) : Content(ReadFileBytes(path)) {
   Content.resize(std::min(Content.size(), Content.find('\x1A')));
+  if (EndsLinesWithCrAlone(Content))
+    throw EConvertError(fmt::format("{}: its lines end with a carriage return alone; save it "
+                                    "with CR LF line ends",
+                                    PathText(path)));
 }
 
 tTextReader tTextReader::FromContent(std::string content) {

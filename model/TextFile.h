@@ -3,16 +3,23 @@
 // 0x1A ends the file, and every line is written with CR LF. No byte-order mark either way.
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vorkant {
 
+// True when the text has line ends of carriage returns alone: it holds a CR and no LF. Such a
+// text reads as one line (a lone CR is dropped), which would lose every line but one.
+bool EndsLinesWithCrAlone(std::string_view text);
+
 // Reads a whole file at once and hands it out line by line.
 class tTextReader {
 public:
-  // Raises EInOutError naming the path and the system's reason when the file cannot be read.
+  // Raises EInOutError naming the path and the system's reason when the file cannot be read, and
+  // EConvertError naming the path when its lines end with a carriage return alone.
   explicit tTextReader(const std::filesystem::path& path);
   static tTextReader FromContent(std::string content);
 
@@ -64,5 +71,11 @@ private:
 
 // A batch of one: a failed save leaves the previous file whole.
 void SaveFileAtomically(const std::filesystem::path& path, std::string_view content);
+
+// Test seam: for each file about to be written, how many of its bytes are written before the
+// write fails as a failing disk does (EIO); std::nullopt lets it succeed. An empty function,
+// the default, removes the fault. For tests only: it makes a part-way failure deterministic.
+using tWriteFault = std::function<std::optional<size_t>(const std::filesystem::path& target)>;
+void SetWriteFault(tWriteFault fault);
 
 } // namespace vorkant

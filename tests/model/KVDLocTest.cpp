@@ -330,6 +330,23 @@ TEST(KVDLoc, ApplyingADifferenceToItsBaseGivesTheEditedFile) {
   EXPECT_EQ(Dump(base), Dump(edited));
 }
 
+TEST(KVDLoc, SubListsWhoseNamesDifferInIgnoredCharactersAreFound) {
+  // The collation ignores control characters, and the lookup by name of a sorted list looks at
+  // two places only: the third of these names is found by its entry's very text.
+  tFileFrom target("@[\"a\x01z\"]\r\n@{\"1\"}\r\n@[\"a\x02z\"]\r\n@{\"2\"}\r\n"
+                   "@[\"a\x03z\"]\r\n@{\"3\"}\r\n");
+  tFileFrom same("@[\"a\x01z\"]\r\n@{\"1\"}\r\n@[\"a\x02z\"]\r\n@{\"2\"}\r\n"
+                 "@[\"a\x03z\"]\r\n@{\"3\"}\r\n");
+  tKVDDifference diff;
+  target.File.Difference(same.File, diff);
+  EXPECT_EQ(diff.Entries().Count(), 0) << "equal files have no difference";
+  diff.AddSubList("_a\x03z=_").Add("X");
+  target.File.Apply(diff.Entries());
+  EXPECT_EQ(Dump(target.File),
+            (std::vector<std::string>{"_a\x01z=_ [1]", "_a\x02z=_ [2]", "_a\x03z=_ [X]"}))
+      << "the item is replaced, not appended";
+}
+
 TEST(KVDLoc, ANameHeldByAStringAndBySubListIsNeverMixedUp) {
   tFileFrom withList("@[\"x\"]\r\n@{\"a\"}\r\n");
   tFileFrom withString("[\"_x\"] {\"_\"}\r\n"); // the very text of the sub-list's entry

@@ -89,7 +89,10 @@ TEST(KVDParamFields, RejectedTextsLeaveTheFieldAsItWas) {
       {Matrix, resources, 2, "\"gold(1), wood(2), gold(3), wood(4), \"",
        "\"gold(5), wood(6), gold(7), wood(x)\""},
   });
-  ExpectRejectedListPatches({{IntParams, stats, NoCount, "\"attack(1)\"", "x"}});
+  // A patch may not give a parameter with a name list a choice the list does not have.
+  ExpectRejectedListPatches({{IntParams, stats, NoCount, "\"attack(1)\"", "x"},
+                             {UnitParams, units, NoCount, "\"missile( bolt )\"", "№,№,4"},
+                             {UnitParams, units, NoCount, "", "№,№,-1"}});
 }
 
 TEST(KVDParamFields, CountsThatDifferFromTheValueListAreSafe) {

@@ -244,6 +244,44 @@ TEST(KVDTables, TableDifferenceAppliedToTheBaseReproducesTheTable) {
   EXPECT_EQ(base.table.Row(0).Format(), "9\t1\t2");
 }
 
+TEST(KVDTables, RowsThatWouldNotReadBackAreRefused) {
+  TempDir dir;
+  WriteFile(dir.Path() / "t.txt", "UNITS\t\t\r\na\t1\t2\r\nb\t3\t4\r\n");
+  const std::string no(UnchangedMarker);
+  struct Case {
+    const char* why;
+    std::string difference;
+  } refused[] = {{"a line break not after \"),\"", no + "\t1\nx"},
+                 {"a cell ending in \"),\" with no break after it", no + "\t" + no + "\tf(1),"},
+                 {"two line breaks", no + "\tf(1),\nx\ny"},
+                 {"a carriage return", no + "\t1\r2"},
+                 {"an empty first cell: the table would end there", ""},
+                 {"a line read as a comment", ";a"}};
+  for (const Case& c : refused) {
+    TableFixture fx("UNITS", KindNamedRows, 3);
+    fx.NameRows({"a", "b"});
+    fx.table.LoadFromFile(dir.Path() / "t.txt");
+    tStringList lines;
+    lines.Add("a=" + c.difference);
+    EXPECT_THROW(fx.table.Apply(lines), EConvertError) << c.why;
+    EXPECT_EQ(fx.table.Row(0).Format(), "a\t1\t2") << c.why << ": the row keeps its text";
+    fx.table.Row(0).Apply(c.difference); // as an editor could
+    EXPECT_THROW(fx.table.FormatFile(), EConvertError) << c.why << ": nothing is written";
+  }
+  TableFixture fx("UNITS", KindNamedRows, 3);
+  fx.NameRows({"a", "b"});
+  fx.table.LoadFromFile(dir.Path() / "t.txt");
+  tStringList lines;
+  lines.Add("a=" + no + "\t" + no + "\tf(1),\nmore");
+  lines.Add("b=;b");
+  fx.table.Apply(lines);
+  fx.table.SaveToFile(dir.Path() / "saved.txt");
+  TableFixture again("UNITS", KindNamedRows, 3);
+  again.table.LoadFromFile(dir.Path() / "saved.txt");
+  EXPECT_EQ(again.table.Row(0).Format(), "a\t1\tf(1),\nmore") << "a continuation reads back";
+  EXPECT_EQ(again.table.Row(1).Format(), ";b\t3\t4") << "so does \";\" on the last line";
+}
+
 TEST(KVDTables, FixedRowsAreNamedByPosition) {
   TempDir dir;
   WriteFile(dir.Path() / "p.txt", "PROJ\t\t\r\nx\t1\r\ny\t2\r\nz\t3\r\n");

@@ -113,8 +113,9 @@ TEST(IniProfile, UnwritableFileIsReported) {
     ini.WriteValue("a", "b", "c");
     FAIL();
   } catch (const EIniError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Unable to write to " + (dir.Path() / "missing-folder" / "p.ini").string());
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " +
+                                         (dir.Path() / "missing-folder" / "p.ini").string() +
+                                         ": No such file or directory");
   }
   tIniProfile ok(dir.Path() / "p.ini");
   EXPECT_THROW(ok.WriteValue("a", "b", "two\r\nlines"), EIniError);
