@@ -43,7 +43,7 @@ std::string_view RowLineProblem(std::string_view line, bool lastRow) {
   if (first.empty() || first[0] == '\t') return "its line would be empty or begin with a tab";
   if (first[0] == ';' && (!lastRow || lf != std::string_view::npos))
     return "its line would read as a comment";
-  if (EndsWith(first, "),") != (lf != std::string_view::npos))
+  if (first.ends_with("),") != (lf != std::string_view::npos))
     return "it holds a line break other than one after \"),\"";
   if (line.find('\n', lf + 1) != std::string_view::npos) return "it holds more than one line break";
   return {};
