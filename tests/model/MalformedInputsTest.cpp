@@ -527,7 +527,7 @@ class MalformedInputs : public testing::TestWithParam<MalformedInput> {};
 
 } // namespace
 
-TEST_P(MalformedInputs, GetTheirSpecifiedBehaviour) {
+TEST_P(MalformedInputs, GetTheirIntendedBehaviour) {
   const MalformedInput& c = GetParam();
   Scene s;
   const std::vector<std::string> before = Snapshot(*s.Data);
