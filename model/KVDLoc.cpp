@@ -258,13 +258,7 @@ void tKVDLocalisation::LoadFromFile(const std::filesystem::path& path) {
 }
 
 void tKVDLocalisation::SaveToFile(const std::filesystem::path& path) const {
-  std::string content;
-  try {
-    content = FormatFile();
-  } catch (const EConvertError& e) {
-    throw EConvertError(fmt::format("{}: {}", PathText(path), e.what()));
-  }
-  SaveFileAtomically(path, content);
+  SaveFileAtomically(path, FileContent(path, [this] { return FormatFile(); }));
 }
 
 std::string tKVDLocalisation::FormatFile() const {

@@ -173,14 +173,8 @@ void tKVDStructureData::SaveDirectory(const std::filesystem::path& dataFolder) c
   CreateFolder(dataFolder);
   tFileBatch batch;
   // A text the file cannot carry is refused before any file is replaced.
-  auto stage = [&](const std::filesystem::path& path, auto format) {
-    std::string content;
-    try {
-      content = format();
-    } catch (const EConvertError& e) {
-      throw EConvertError(fmt::format("{}: {}", PathText(path), e.what()));
-    }
-    batch.Stage(path, content);
+  auto stage = [&](const std::filesystem::path& path, const std::function<std::string()>& format) {
+    batch.Stage(path, FileContent(path, format));
   };
   CreateFolder(FolderPath(dataFolder, List(ListTableFiles)));
   for (int position = 0; position < 3; ++position)

@@ -366,13 +366,7 @@ void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
 }
 
 void tKVDTable::SaveToFile(const std::filesystem::path& path) const {
-  std::string content;
-  try {
-    content = FormatFile();
-  } catch (const EConvertError& e) {
-    throw EConvertError(fmt::format("{}: {}", PathText(path), e.what()));
-  }
-  SaveFileAtomically(path, content);
+  SaveFileAtomically(path, FileContent(path, [this] { return FormatFile(); }));
 }
 
 const std::string& tKVDTable::StorableLine(int row, const std::string& line) const {

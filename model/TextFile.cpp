@@ -94,6 +94,15 @@ void SetWriteFault(tWriteFault fault) {
   WriteFault() = std::move(fault);
 }
 
+std::string FileContent(const std::filesystem::path& path,
+                        const std::function<std::string()>& format) {
+  try {
+    return format();
+  } catch (const EConvertError& e) {
+    throw EConvertError(fmt::format("{}: {}", PathText(path), e.what()));
+  }
+}
+
 void SaveFileAtomically(const std::filesystem::path& path, std::string_view content) {
   tFileBatch batch;
   batch.Stage(path, content);

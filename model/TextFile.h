@@ -69,6 +69,11 @@ private:
   std::vector<Staged> Files;
 };
 
+// The bytes format makes for the file at path; a conversion error it raises is raised again
+// naming the path, before anything is written.
+std::string FileContent(const std::filesystem::path& path,
+                        const std::function<std::string()>& format);
+
 // A batch of one: a failed save leaves the previous file whole.
 void SaveFileAtomically(const std::filesystem::path& path, std::string_view content);
 
