@@ -207,12 +207,15 @@ private:
 
   std::string CopyLine(std::string line) {
     if (InValue) return CloseValue(std::move(line));
+    // Decided before the line changes: inserting may move its text.
     std::string_view trimmed = TrimBlanks(line);
-    if (trimmed.starts_with("[\"") || trimmed.starts_with("@[\"")) {
+    const bool namesEntry = trimmed.starts_with("[\"") || trimmed.starts_with("@[\"");
+    const bool isItem = trimmed.starts_with("@{\"");
+    if (namesEntry) {
       size_t quote = line.find('"', line.find('"') + 1);
       line.insert(quote, CopySuffix(CopyIndex));
     }
-    if (trimmed.starts_with("@{\"")) return Closed(std::move(line));
+    if (isItem) return Closed(std::move(line));
     if (line.find("{\"") == std::string::npos) return line;
     InValue = true;
     return CloseValue(std::move(line));
