@@ -186,8 +186,8 @@ TEST(StringList, SortedSearchStopsWhereTheClassicBinarySearchStops) {
     unsigned seed = 99;
     auto text = [&] {
       seed = seed * 1103515245 + 12345;
-      const char* stems[] = {"a", "A", "b", W("ж").c_str(), "a\xAD", "ab"};
-      return std::string(stems[seed / 16 % 6]) + std::to_string(seed / 256 % 700);
+      const std::string stems[] = {"a", "A", "b", W("ж"), "a\xAD", "ab"};
+      return stems[seed / 16 % 6] + std::to_string(seed / 256 % 700);
     };
     for (int i = 0; i < 3000; ++i) list.Add(text());
     list.SetSorted(true);
