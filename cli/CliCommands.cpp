@@ -3,6 +3,7 @@
 #include "Codec.h"
 #include "KVDFields.h"
 #include "KVDStruc.h"
+#include "UnitColumns.h"
 #include "UnitRatings.h"
 
 #include <CLI/CLI.hpp>
@@ -21,7 +22,6 @@ struct Settings {
 constexpr int ExitRejected = 1;
 constexpr int ExitUsage = 2;
 constexpr int FirstShipClass = 3; // classes below it are troops
-constexpr int ColumnClass = 1;
 
 std::filesystem::path DefaultStructureFile() {
   std::error_code ec;

@@ -3,6 +3,7 @@
 #include "KVDFields.h"
 #include "KVDNumbers.h"
 #include "KVDTables.h"
+#include "UnitColumns.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,21 +11,6 @@
 namespace vorkant {
 namespace {
 
-// Columns of the unit table the computations read.
-enum : int {
-  ColumnRecruitCost = 2,
-  ColumnUpkeepCost = 3,
-  ColumnMen = 7,
-  ColumnMoraleBonus = 18,
-  ColumnParameters = 21,
-  ColumnSupportRanks = 34,
-  ColumnShieldCode = 37,
-  ColumnShieldDefence = 38,
-  ColumnShieldSize = 39,
-  ColumnArmourPiercing = 40,
-  ColumnChargeBonus = 41,
-  ColumnDefenceBonus = 42,
-};
 constexpr int FirstRatedParameter = 15;
 
 // What the computations read from a unit's row, read once for all five statistics.

@@ -7,6 +7,7 @@
 #include "KVDStruc.h"
 #include "QtText.h"
 #include "TextHelpers.h"
+#include "UnitColumns.h"
 #include "UnitEditFrame.h"
 #include "UnitRatings.h"
 
@@ -24,15 +25,6 @@
 namespace vorkant {
 namespace {
 
-// Columns of the unit table the lists and filters read.
-enum : int {
-  ColumnPeriods = 19,
-  ColumnParameters = 21,
-  ColumnFactions = 28,
-  ColumnCultures = 32,
-  ColumnShip = 33,
-  ColumnSupportRanks = 34,
-};
 // Set members the filters treat apart: every faction, every period.
 constexpr int AllFactions = 1;
 constexpr int AllPeriods = 0;
