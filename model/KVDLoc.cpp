@@ -257,6 +257,11 @@ void tKVDLocalisation::LoadFromFile(const std::filesystem::path& path) {
   tStringFileReader(*this, path).ReadAll();
 }
 
+void tKVDLocalisation::SwapContents(tKVDLocalisation& other) noexcept {
+  std::swap(EntryList, other.EntryList);
+  SubLists.swap(other.SubLists); // a deque swap keeps the lists where EntryList points
+}
+
 void tKVDLocalisation::SaveToFile(const std::filesystem::path& path) const {
   SaveFileAtomically(path, FileContent(path, [this] { return FormatFile(); }));
 }

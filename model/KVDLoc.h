@@ -58,6 +58,8 @@ public:
   // Merges a difference shaped like Difference's into this file. An entry that cannot be applied
   // raises EConvertError naming its key; the entries before it stay applied.
   virtual void Apply(const tStringList& diff);
+  // Exchanges all entries and sub-lists with other; a file read aside takes this one's place.
+  void SwapContents(tKVDLocalisation& other) noexcept;
 
   int Count() const { return EntryList.Count(); }
   // The entry's name; a sub-list's begins with "_".

@@ -78,6 +78,7 @@ public:
   std::filesystem::path TableFilePath(const std::filesystem::path& dataFolder, int position) const;
   std::filesystem::path StringFilePath(const std::filesystem::path& dataFolder, int position) const;
 
+  // Reads every table and string file of the folder; on failure the data set stays as it was.
   void LoadDirectory(const std::filesystem::path& dataFolder);
   // Writes every file into the folder; files are replaced only once all were written.
   void SaveDirectory(const std::filesystem::path& dataFolder) const;
@@ -115,7 +116,10 @@ private:
   void ParseFieldDefinitions(const tStringList& definitions, tKVDFieldTypeArr& fieldTypes) const;
   void ReadUnitNames(const std::filesystem::path& path);
   void ReadBuildingLevels(const std::filesystem::path& path);
-  void TakeDisplayNames();
+  void TakeDisplayNames(const std::vector<std::unique_ptr<tKVDLocalisation>>& stringFiles);
+  // A new table with the columns of the one at position, loaded from that folder's file.
+  std::unique_ptr<tKVDTable> ReadTableAside(const std::filesystem::path& folder,
+                                            int position) const;
   std::filesystem::path RelativeDataPath(const tStringList& fileList,
                                          const std::string* name) const;
   std::filesystem::path FolderPath(const std::filesystem::path& dataFolder,

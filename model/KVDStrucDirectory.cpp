@@ -95,14 +95,49 @@ std::filesystem::path tKVDStructureData::StringFilePath(const std::filesystem::p
   return DataFilePath(dataFolder, List(ListStringFiles), StringFileName(position));
 }
 
+// The lists a folder load rewrites: the pre-scans' names and the display names.
+constexpr int ListsSetByAFolder[] = {ListUnitNames, ListBuildingLevels, ListBuildingNames,
+                                     ListFactions, ListRegions};
+
 void tKVDStructureData::LoadDirectory(const std::filesystem::path& dataFolder) {
-  ReadUnitNames(TableFilePath(dataFolder, TableUnits));
-  ReadBuildingLevels(TableFilePath(dataFolder, TableBuildings));
-  for (int position = 0; position < 3; ++position)
-    Table(position).LoadFromFile(TableFilePath(dataFolder, position));
-  for (int i = 0; i < StringFileCount(); ++i)
-    StringFile(i).LoadFromFile(StringFilePath(dataFolder, i));
-  if (List(ListStringFiles).Count() > LocFactionStrings) TakeDisplayNames();
+  // The folder is read aside and takes the data's place only once all of it was read, so a
+  // load that fails leaves the data set as it was.
+  std::vector<tStringList> savedLists(std::size(ListsSetByAFolder));
+  for (size_t i = 0; i < savedLists.size(); ++i) savedLists[i].CopyFrom(List(ListsSetByAFolder[i]));
+  std::vector<std::unique_ptr<tKVDTable>> tables;
+  std::vector<std::unique_ptr<tKVDLocalisation>> stringFiles;
+  try {
+    // The cells of the tables are read against the names the pre-scans find.
+    ReadUnitNames(TableFilePath(dataFolder, TableUnits));
+    ReadBuildingLevels(TableFilePath(dataFolder, TableBuildings));
+    for (int position = 0; position < 3; ++position)
+      tables.push_back(ReadTableAside(dataFolder, position));
+    for (int i = 0; i < StringFileCount(); ++i) {
+      stringFiles.push_back(std::make_unique<tKVDLocalisation>());
+      stringFiles.back()->LoadFromFile(StringFilePath(dataFolder, i));
+    }
+    if (StringFileCount() > LocFactionStrings) TakeDisplayNames(stringFiles);
+  } catch (...) {
+    for (size_t i = 0; i < savedLists.size(); ++i)
+      List(ListsSetByAFolder[i]).CopyFrom(savedLists[i]);
+    throw;
+  }
+  for (int position = 0; position < 3; ++position) Table(position).SwapRows(*tables[position]);
+  for (int i = 0; i < StringFileCount(); ++i) StringFile(i).SwapContents(*stringFiles[i]);
+}
+
+std::unique_ptr<tKVDTable> tKVDStructureData::ReadTableAside(const std::filesystem::path& folder,
+                                                             int position) const {
+  const tKVDTable& current = Table(position);
+  auto table = std::make_unique<tKVDTable>(current.HeaderMarker(), FieldTypes(position),
+                                           &current.RowNames(), current.Kind());
+  try {
+    table->LoadFromFile(TableFilePath(folder, position));
+  } catch (EKVDTableError& e) {
+    e.SetSourceTable(&current); // the table read aside is gone when the error is reported
+    throw;
+  }
+  return table;
 }
 
 void tKVDStructureData::ReadUnitNames(const std::filesystem::path& path) {
@@ -139,7 +174,8 @@ void tKVDStructureData::ReadBuildingLevels(const std::filesystem::path& path) {
   }
 }
 
-void tKVDStructureData::TakeDisplayNames() {
+void tKVDStructureData::TakeDisplayNames(
+    const std::vector<std::unique_ptr<tKVDLocalisation>>& stringFiles) {
   struct Source {
     int StringFile;
     const char* Key;
@@ -150,7 +186,7 @@ void tKVDStructureData::TakeDisplayNames() {
   const Source sources[] = {{LocFactionStrings, "_factions_xzy", ListFactions, 2, -2},
                             {LocRegionStrings, "_country_xzy", ListRegions, 0, +1}};
   for (const Source& source : sources) {
-    const tKVDLocalisation& strings = StringFile(source.StringFile);
+    const tKVDLocalisation& strings = *stringFiles[source.StringFile];
     int entry = strings.Entries().IndexOfName(source.Key);
     const tStringList* items = entry < 0 ? nullptr : strings.SubListAt(entry);
     if (!items)

@@ -108,11 +108,7 @@ void tKVDStructureData::MakePatch(const std::filesystem::path& baseFolder,
                                   tIniProfile& patch) const {
   tStringList lines;
   for (int position = 0; position < 3; ++position) {
-    const tKVDTable& current = Table(position);
-    tKVDTable base(current.HeaderMarker(), FieldTypes(position), &current.RowNames(),
-                   current.Kind());
-    base.LoadFromFile(TableFilePath(baseFolder, position));
-    current.Difference(base, lines);
+    Table(position).Difference(*ReadTableAside(baseFolder, position), lines);
     WriteRowDifferences(lines, TableFileName(position), patch);
   }
   tKVDLocalisation base;
@@ -194,8 +190,6 @@ std::string tKVDStructureData::ConversionMessage(const EKVDTableError& error) co
   } else {
     typeText = List(ListFieldTypes).ValueOf(definition);
   }
-  const int row = error.RowIndex();
-  std::string rowName = table && row >= 0 && row < table->RowCount() ? table->RowName(row) : "";
   return fmt::format("\xCE\xF8\xE8\xE1\xEA\xE0 \xEF\xF0\xE5\xEE\xE1\xF0\xE0\xE7\xEE\xE2\xE0\xED"
                      "\xE8\xFF \xE4\xE0\xED\xED\xFB\xF5 \xE8\xE3\xF0\xFB\r\n"
                      " \xD4\xE0\xE9\xEB: {}\r\n"
@@ -203,7 +197,7 @@ std::string tKVDStructureData::ConversionMessage(const EKVDTableError& error) co
                      " \xCF\xEE\xEB\xE5: {}\r\n"
                      " \xD2\xE8\xEF: {}\r\n"
                      " \xC7\xED\xE0\xF7\xE5\xED\xE8\xE5: {}",
-                     error.FileName(), rowName, NameOf(definitionEntry), typeText,
+                     error.FileName(), error.RowName(), NameOf(definitionEntry), typeText,
                      error.ValueText());
 }
 

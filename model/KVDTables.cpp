@@ -86,8 +86,9 @@ void EKVDTableError::SetColumnIndex(std::int32_t column) {
   Describe();
 }
 
-void EKVDTableError::SetRowIndex(std::int32_t row) {
+void EKVDTableError::SetRow(std::int32_t row, std::string name) {
   Row = row;
+  RowText = std::move(name);
   Describe();
 }
 
@@ -354,7 +355,7 @@ void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
     try {
       Rows.back()->Parse(line);
     } catch (EKVDTableError& e) {
-      e.SetRowIndex(RowCount() - 1);
+      e.SetRow(RowCount() - 1, RowName(RowCount() - 1));
       e.SetSourceTable(this);
       e.SetFileName(PathText(path));
       throw;
@@ -363,6 +364,12 @@ void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
       throw EConvertError(fmt::format("{}, row {}: {}", PathText(path), RowCount() - 1, e.what()));
     }
   }
+}
+
+void tKVDTable::SwapRows(tKVDTable& other) noexcept {
+  Rows.swap(other.Rows);
+  for (auto& row : Rows) row->Owner = this;
+  for (auto& row : other.Rows) row->Owner = &other;
 }
 
 void tKVDTable::SaveToFile(const std::filesystem::path& path) const {
@@ -445,7 +452,7 @@ bool tKVDTable::Apply(const tStringList& lines) {
     try {
       ApplyStorable(row, std::string_view(line).substr(eq + 1));
     } catch (EKVDTableError& e) {
-      e.SetRowIndex(row);
+      e.SetRow(row, RowName(row));
       e.SetSourceTable(this);
       throw;
     } catch (const EConvertError& e) {

@@ -54,13 +54,15 @@ public:
 
   std::int32_t ColumnIndex() const { return Column; }
   std::int32_t RowIndex() const { return Row; }
+  // The name of the failing row, kept here so that the message can be made once the row is gone.
+  const std::string& RowName() const { return RowText; }
   const std::string& ValueText() const { return Value; }
   std::int32_t Reason() const { return Why; }
   const tKVDTable* SourceTable() const { return Table; }
   const std::string& FileName() const { return File; }
 
   void SetColumnIndex(std::int32_t column);
-  void SetRowIndex(std::int32_t row);
+  void SetRow(std::int32_t row, std::string name);
   void SetSourceTable(const tKVDTable* table) { Table = table; }
   void SetFileName(std::string file);
 
@@ -70,6 +72,7 @@ public:
 private:
   std::int32_t Column = -1;
   std::int32_t Row = 0;
+  std::string RowText;
   std::string Value;
   std::int32_t Why = 0;
   const tKVDTable* Table = nullptr;
@@ -176,6 +179,8 @@ public:
   const tKVDTable& Table() const { return *Owner; }
 
 private:
+  friend class tKVDTable; // moves rows between tables of the same columns
+
   const tKVDTable* Owner;
 
   // Applies one cell; a failure learns its column.
@@ -202,6 +207,9 @@ public:
   // difference that would leave a row FormatFile refuses raises EConvertError; that row is
   // restored, rows applied before it keep their new values.
   bool Apply(const tStringList& lines);
+  // Exchanges all rows with other, a table of the same columns: a table read aside takes the
+  // place of this one's rows without copying a field.
+  void SwapRows(tKVDTable& other) noexcept;
 
   int RowCount() const { return static_cast<int>(Rows.size()); }
   int ColumnCount() const { return static_cast<int>(Columns->size()); }

@@ -139,7 +139,8 @@ void TProjectileTableEditor::StoreEditor() {
   try {
     peMain->StoreControls();
   } catch (EKVDTableError& e) {
-    if (CurrentTableRow()) e.SetRowIndex(*CurrentRow);
+    if (CurrentTableRow())
+      e.SetRow(*CurrentRow, Data->Table(TableProjectiles).RowName(*CurrentRow));
     e.SetFileName(Data->TableFileName(TableProjectiles));
     throw;
   }

@@ -494,7 +494,7 @@ void TUnitTableEditor::StoreEditor() {
   try {
     ueMain->StoreControls();
   } catch (EKVDTableError& e) {
-    if (Current) e.SetRowIndex(Current->Position);
+    if (Current) e.SetRow(Current->Position, Current->Key);
     e.SetFileName(Data->TableFileName(TableUnits));
     throw;
   }

@@ -165,35 +165,76 @@ TEST(KVDStruc, NamesDifferingInLetterCaseAreFound) {
   EXPECT_TRUE(std::filesystem::exists(game / "DATA" / "Units.TXT"));
 }
 
-TEST(KVDStruc, BadDataFoldersFailWithTheirError) {
-  {
-    TempDir dir;
-    auto game = CopyOfGame(dir);
-    std::filesystem::remove(game / "data" / "projectiles.txt");
-    tKVDStructureData data(Structure);
-    EXPECT_THROW(LoadCampaign(data, game), EInOutError);
-    EXPECT_EQ(data.List(ListUnitNames).Count(), 3) << "the pre-scans ran before the failure";
-  }
+// Everything a folder load sets: the rewritten lists, every table and every string file.
+std::vector<std::string> LoadedState(const tKVDStructureData& data) {
+  std::vector<std::string> state;
+  for (int list : {ListUnitNames, ListBuildingLevels, ListBuildingNames, ListFactions, ListRegions})
+    state.push_back(data.List(list).JoinCommaText());
+  for (int position = 0; position < 3; ++position)
+    state.push_back(data.Table(position).FormatFile());
+  for (int i = 0; i < data.StringFileCount(); ++i) state.push_back(data.StringFile(i).FormatFile());
+  return state;
+}
+
+TEST(KVDStruc, BadDataFoldersFailWithTheirErrorAndChangeNothing) {
+  enum Failure { Missing, Malformed, BadCell, NoDisplayNames };
   struct Case {
     const char* file;
-    const char* content;
-  } malformed[] = {{"buildings.txt", "BUILD\t\t\r\nx\tfarm\t\"a\"\r\n"},
-                   {"buildings.txt", "BUILD\t\t\r\n2\tfarm\t\"a,b\"\r\n"},
-                   {"buildings.txt", "BUILD\t\t\r\n1\tfarm\t\r\n"},
-                   {"buildings.txt", "BUILD\t\t\r\n1\tfarm\t\"a,,b\"\r\n"},
-                   {"units.txt", "no header\r\n"}};
-  for (const Case& c : malformed) {
+    const char* content; // nullptr: the file is removed
+    Failure failure;
+  } cases[] = {{"projectiles.txt", nullptr, Missing},
+               {"buildings.txt", "BUILD\t\t\r\nx\tfarm\t\"a\"\r\n", Malformed},
+               {"buildings.txt", "BUILD\t\t\r\n2\tfarm\t\"a,b\"\r\n", Malformed},
+               {"buildings.txt", "BUILD\t\t\r\n1\tfarm\t\r\n", Malformed},
+               {"buildings.txt", "BUILD\t\t\r\n1\tfarm\t\"a,,b\"\r\n", Malformed},
+               {"units.txt", "no header\r\n", Malformed},
+               {"units.txt", "UNITS\t\t\t\r\nspear\tx\t100\tall\r\n", BadCell},
+               {"text/s20.txt", "[\"k\"]\r\n{\"v\"}\r\n", NoDisplayNames}};
+  for (const Case& c : cases) {
     TempDir dir;
-    auto game = CopyOfGame(dir);
-    WriteFile(game / "data" / c.file, c.content);
+    const auto good = CopyOfGame(dir);
+    const auto bad = dir.Path() / "bad";
+    std::filesystem::copy(good, bad, std::filesystem::copy_options::recursive);
+    if (c.content)
+      WriteFile(bad / "data" / c.file, c.content);
+    else
+      std::filesystem::remove(bad / "data" / c.file);
     tKVDStructureData data(Structure);
-    EXPECT_THROW(LoadCampaign(data, game), EConvertError) << c.content;
+    LoadCampaign(data, good);
+    const auto before = LoadedState(data);
+    switch (c.failure) {
+    case Missing:
+      EXPECT_THROW(data.LoadDirectory(bad), EInOutError) << c.file;
+      break;
+    case Malformed:
+      EXPECT_THROW(data.LoadDirectory(bad), EConvertError) << c.content;
+      break;
+    case BadCell:
+      EXPECT_THROW(data.LoadDirectory(bad), EKVDTableError) << c.content;
+      break;
+    case NoDisplayNames:
+      EXPECT_THROW(data.LoadDirectory(bad), EListError) << c.file;
+      break;
+    }
+    EXPECT_EQ(LoadedState(data), before) << c.file << ": a failed load changes nothing";
   }
+}
+
+TEST(KVDStruc, AConversionErrorOfAFailedLoadNamesItsRow) {
   TempDir dir;
-  auto game = CopyOfGame(dir);
-  WriteFile(game / "data" / "text" / "s20.txt", "[\"k\"]\r\n{\"v\"}\r\n");
+  const auto good = CopyOfGame(dir);
   tKVDStructureData data(Structure);
-  EXPECT_THROW(LoadCampaign(data, game), EListError);
+  LoadCampaign(data, good);
+  WriteFile(good / "data" / "units.txt",
+            "UNITS\t\t\t\r\nspear\t0\t100\tall\r\nhorse\t1\tlots\tall\r\n");
+  try {
+    data.LoadDirectory(good);
+    FAIL();
+  } catch (const EKVDTableError& e) {
+    EXPECT_EQ(e.SourceTable(), &data.Table(TableUnits)) << "not the table read aside, now gone";
+    EXPECT_EQ(e.RowName(), "horse");
+    EXPECT_NE(data.ConversionMessage(e).find("horse"), std::string::npos);
+  }
 }
 
 TEST(KVDStruc, FailedSaveReplacesNoFile) {

@@ -441,7 +441,7 @@ private slots:
   }
 
   // Each step below would read a freed sub-list if the views kept their addresses.
-  void LoadThatFailsPartWayLeavesNoViewOnAFreedList() {
+  void LoadBeforeBindingLeavesNoViewOnAFreedList() {
     TDemo demo;
     QTemporaryDir dir;
     const std::filesystem::path copy = dir.path().toStdString();
@@ -450,14 +450,13 @@ private slots:
     std::filesystem::remove(text / "menu.txt");
     AppendTo(text / "menu.txt", "[\"k\"] {\"v\"}\r\n"); // without _difficulty_levels
     AppendTo(text / "campaigns.txt", "@[\"season_short\"]\r\n@{\"" + FromQt("Вс") + "\"}\r\n");
-    AppendTo(text / "cultures.txt", "broken\r\n"); // read after the menu and the campaigns
 
     demo.ShowFile("Кампании");
     demo.ChooseSubList("_season_short");
     demo.ChooseKeyList("_difficulty_levels");
     demo.ReplaceMemoLine(0, "пусть");
     demo.Frame.RevertSubListText();
-    QVERIFY_THROWS_EXCEPTION(EConvertError, demo.Data->LoadDirectory(copy));
+    demo.Data->LoadDirectory(copy);
 
     tStringList& reloaded = demo.SubList("Кампании", "_season_short");
     QCOMPARE(reloaded.Count(), 5);

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace vorkant;
@@ -23,19 +24,36 @@ const char* const Question = "Данные оружия изменены. При
 enum : int { ColumnDamage = 2, ColumnSpeed = 4 };
 
 // A copy of the demo game whose missile table has one text replaced.
-std::filesystem::path DemoCopy(const QTemporaryDir& dir, const std::string& from,
-                               const std::string& to) {
+// A copy of the demo game whose missile table edit changed.
+std::filesystem::path EditedDemo(const QTemporaryDir& dir,
+                                 const std::function<void(std::string&)>& edit) {
   const std::filesystem::path root = dir.path().toStdString();
   std::filesystem::copy(VORKANT_DATA "/demo-game", root, std::filesystem::copy_options::recursive);
   const std::filesystem::path missiles = root / "data" / "ab_missiles.txt";
   std::stringstream text;
   text << std::ifstream(missiles, std::ios::binary).rdbuf();
   std::string bytes = text.str();
-  const size_t at = bytes.find(from);
-  if (at == std::string::npos) qFatal("the missile table has no %s", from.c_str());
-  bytes.replace(at, from.size(), to);
+  edit(bytes);
   std::ofstream(missiles, std::ios::binary | std::ios::trunc) << bytes;
   return root;
+}
+
+size_t Find(const std::string& bytes, const std::string& text) {
+  const size_t at = bytes.find(text);
+  if (at == std::string::npos) qFatal("the missile table has no %s", text.c_str());
+  return at;
+}
+
+std::filesystem::path DemoCopy(const QTemporaryDir& dir, const std::string& from,
+                               const std::string& to) {
+  return EditedDemo(dir,
+                    [&](std::string& bytes) { bytes.replace(Find(bytes, from), from.size(), to); });
+}
+
+// The demo game with its missile table ending after the row that begins with lastKept.
+std::filesystem::path ShorterDemo(const QTemporaryDir& dir, const std::string& lastKept) {
+  return EditedDemo(
+      dir, [&](std::string& bytes) { bytes.erase(bytes.find('\n', Find(bytes, lastKept)) + 1); });
 }
 
 // The demo data set on the missile weapons page, shown and active, as after start-up.
@@ -262,19 +280,18 @@ private slots:
     QVERIFY(dialogs.Messages.isEmpty());
   }
 
-  // Run under AddressSanitizer: a load that fails part-way frees the rows the frame showed.
-  void LoadFailingPartWayLeavesNothingPointingAtFreedRows() {
+  // Run under AddressSanitizer: a load the frame is not yet bound to frees the rows it showed.
+  void LoadOfFewerRowsLeavesNothingPointingAtFreedRows() {
     TTestDialogs dialogs;
     QTemporaryDir dir;
     TProjectiles p;
     p.Choose(20); // bombard_ball
     p.Enter("Урон", "60");
     p.Frame.ShowCurrentRow(); // drop, before the load
-    const auto broken = DemoCopy(dir, "throwing_axe\taxe\t8", "throwing_axe\taxe\tq8");
-    QVERIFY_THROWS_EXCEPTION(EKVDTableError, p.Data.LoadDirectory(broken));
+    p.Data.LoadDirectory(ShorterDemo(dir, "throwing_axe\t"));
     QCOMPARE(p.Data.Table(TableProjectiles).RowCount(), 4);
 
-    // The recovery drops the edits again; then the user may still touch the old list.
+    // A drop before binding; meanwhile the user may still touch the old list.
     p.Frame.ShowCurrentRow();
     QVERIFY(!p.Editor.isEnabled());
     p.Frame.CommitRow();
@@ -283,7 +300,7 @@ private slots:
     p.Choose(2);
     QCOMPARE(p.Shown("Название"), "heavy_javelin");
 
-    // Bound to what the failed load left: only the names that have a row are listed.
+    // Bound to the shorter table: only the names that have a row are listed.
     p.Refresh();
     QCOMPARE(p.List.topLevelItemCount(), 4);
 

@@ -161,7 +161,8 @@ struct TUnits {
 
 // A copy of the demo game whose unit table lacks its first row and fails at the north heavy
 // infantry's class: loading it keeps nine rows of the table.
-std::filesystem::path BrokenDemo(const QTemporaryDir& dir) {
+// The demo game without north_militia and with its unit table ending after north_heavy_inf.
+std::filesystem::path ShorterDemo(const QTemporaryDir& dir) {
   const std::filesystem::path root = dir.path().toStdString();
   std::filesystem::copy(VORKANT_DATA "/demo-game", root, std::filesystem::copy_options::recursive);
   const std::filesystem::path units = root / "data" / "ab_units.txt";
@@ -170,8 +171,7 @@ std::filesystem::path BrokenDemo(const QTemporaryDir& dir) {
   std::string bytes = text.str();
   const size_t first = bytes.find("\nnorth_militia\t");
   bytes.erase(first + 1, bytes.find('\n', first + 1) - first);
-  const std::string failing = "\nnorth_heavy_inf\t0\t";
-  bytes.replace(bytes.find(failing), failing.size(), "\nnorth_heavy_inf\tx\t");
+  bytes.erase(bytes.find('\n', bytes.find("\nnorth_heavy_inf\t") + 1) + 1);
   std::ofstream(units, std::ios::binary | std::ios::trunc) << bytes;
   return root;
 }
@@ -526,14 +526,15 @@ private slots:
     QCOMPARE(units.List.topLevelItemCount(), 152);
   }
 
-  // Run under AddressSanitizer, this shows that nothing reads a row the failed load freed.
-  void LoadFailingPartWayLeavesNothingOnAFreedRow() {
+  // Run under AddressSanitizer, this shows that nothing reads a row freed by a load the frame is
+  // not yet bound to.
+  void LoadOfFewerRowsLeavesNothingOnAFreedRow() {
     TTestDialogs dialogs;
     TUnits units;
     units.Choose("north_archers");
     units.ClickColumn(6);
     QTemporaryDir dir;
-    QVERIFY_THROWS_EXCEPTION(EKVDTableError, units.Data.LoadDirectory(BrokenDemo(dir)));
+    units.Data.LoadDirectory(ShorterDemo(dir));
     const tKVDTable& table = units.Data.Table(TableUnits);
     QCOMPARE(table.RowCount(), 9);
     const std::string longbowmen = table.Row(5).Format();
@@ -542,7 +543,7 @@ private slots:
     units.Enter(GroupProduction, "Стоимость найма", "999");
     units.Frame.CommitRow();
     QCOMPARE(table.Row(5).Format(), longbowmen);
-    // The drop before the recovery load.
+    // A drop before binding.
     units.Frame.ShowCurrentRow();
     QVERIFY(!units.Editor.isEnabled());
     // Whatever the user does meanwhile reads only rows that still exist.
