@@ -28,6 +28,9 @@ const QString SettingsFolderTitle = QStringLiteral("Каталог с настр
 const QString PatchFailed = QStringLiteral("Ошибка генерации или записи патча");
 const QString DataSaveFailed = QStringLiteral("Ошибка записи настроек игры");
 const QString PatchFileFailed = QStringLiteral("Ошибка в файле патча");
+const QString SettingsDamaged = QStringLiteral("Отсутствует или поврежден файл настройки");
+const QString SettingsReadBadly =
+    QStringLiteral("Файл настроек прочитан с ошибками, недостающие значения взяты по умолчанию");
 const char* const DefaultGameFolder = "C:\\Program files\\Brennmark\\Altgard - Brennmark";
 
 std::filesystem::path NativePath(const QString& text) {
@@ -228,13 +231,15 @@ bool TfmMain::FormCreate() {
     DataSet = std::make_unique<tKVDStructureData>(
         ProgramFolder / SettingPath(settings.ReadValue("Options", "Struc", "kvdstruc.ini")));
   } catch (const std::exception&) {
-    ShowText(QStringLiteral("Отсутствует или поврежден файл настройки"));
+    ShowText(SettingsDamaged);
     return false;
   }
+  WarnOfSettingsReadBadly(settings);
   try {
     std::filesystem::path game =
         SettingPath(settings.ReadValue("Directories", "Game", DefaultGameFolder));
     std::string startpos = settings.ReadValue("Options", "Startpos", "");
+    if (!StartPositionNameIsPlain(startpos)) return false;
     PatchFilter = PatchFilterForQt(ToQt(
         settings.ReadValue("Options", "PatchFilter", Utf8ToWin1251("Файлы патчей KVD|*.kvt"))));
     while (GameDir.empty()) {
@@ -256,13 +261,40 @@ bool TfmMain::FormCreate() {
     OpenStandardDir(AppendFolderValue(ProgramFolder,
                                       settings.ReadValue("Directories", "Standard", "Standard")));
     actLoadGameDataExecute();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    ShowText(FailureText(e)); // the program ends: the user must learn why
     return false;
   }
   CheckListBox& classes = uteMain->ClassFilter();
   classes.SetChecked(classes.Count() - 1, true); // "Все", all classes
   RefreshEditors();
   return true;
+}
+
+// The profile reader never fails: what it could not read takes its default, so the user is told
+// which file to mend. A settings file that is not there is the normal first start.
+void TfmMain::WarnOfSettingsReadBadly(const tIniProfile& settings) {
+  std::error_code ec;
+  std::string problem = settings.LayoutProblem();
+  if (!settings.ReadError().empty() && std::filesystem::exists(SettingsFile, ec))
+    problem = settings.ReadError();
+  if (problem.empty()) return;
+  ShowText(SettingsReadBadly + QStringLiteral("\r\n\r\n") +
+           QString::fromStdString(SettingsFile.string()) + QStringLiteral(": ") + ToQt(problem));
+}
+
+// A start-position name with a path in it could reach outside the game folder: refused, and
+// every chosen game folder would be refused for it, so the program ends naming the setting.
+bool TfmMain::StartPositionNameIsPlain(const std::string& name) {
+  try {
+    PlainFileName(name);
+    return true;
+  } catch (const EConvertError& e) {
+    ShowText(SettingsDamaged + QStringLiteral("\r\n\r\n") +
+             QString::fromStdString(SettingsFile.string()) +
+             QStringLiteral(", [Options] Startpos: ") + FailureText(e));
+    return false;
+  }
 }
 
 void TfmMain::FormDestroy() {

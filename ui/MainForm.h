@@ -68,6 +68,8 @@ private:
   void CreateMenuAndToolBar();
   void CreatePages();
   void FormDestroy();
+  void WarnOfSettingsReadBadly(const tIniProfile& settings);
+  bool StartPositionNameIsPlain(const std::string& name);
 
   void actLoadDataExecute();
   void actLoadGameDataExecute();

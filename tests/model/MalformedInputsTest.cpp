@@ -1,11 +1,12 @@
 // The catalogue of malformed inputs: for each kind of file the realistic ways it gets broken, and
 // what the system does with each. A rejection is one of the model's errors whose message names
 // the file (and what is wrong); nothing on disk changes; the data in memory stays as it was, or,
-// for the loads that are not all-or-nothing (a data folder, a patch), comes back whole when the
-// good folder is loaded again, as the editor does after a failed load.
+// where a step before the failing one changed it (a patch applied part-way, a campaign scanned
+// before its game folder fails to load), comes back whole when the good folder is loaded again,
+// as the editor does after a failed load.
 //
-// The settings file is read by the editor's main window, which does not exist yet; its cases
-// cover the profile reader on a broken settings file and the checks the window will call.
+// Its settings-file cases cover the profile reader on a broken settings file and the file-name
+// check the editor's main window makes; the window's warnings are shown in its own tests.
 #include "Codec.h"
 #include "IniProfile.h"
 #include "KVDStruc.h"
@@ -547,7 +548,7 @@ TEST_P(MalformedInputs, GetTheirIntendedBehaviour) {
       EXPECT_NE(std::string(e.what()).find(name), std::string::npos)
           << "\"" << e.what() << "\" does not name " << name;
     // The recovery of the editor after a failed load: the good folder again.
-    if (c.By == Reader::Folder || c.By == Reader::Patch || c.By == Reader::StartPositions)
+    if (c.By == Reader::Patch || c.By == Reader::StartPositions)
       s.LoadGood(*s.Data);
     EXPECT_EQ(Snapshot(*s.Data), before) << "the data in memory";
   }

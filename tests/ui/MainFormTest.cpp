@@ -2,10 +2,14 @@
 
 #include "Codec.h"
 #include "TestDialogs.h"
+#include "TextFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <fstream>
+#include <functional>
+#include <map>
 
 using namespace vorkant;
 
@@ -42,6 +46,197 @@ struct ProgramFolder {
     return QString::fromStdString((root / name).string());
   }
 };
+
+const QString GameDataWillLoad = QStringLiteral("Будут загружены текущие настройки игры");
+const QString PatchFileFailed = QStringLiteral("Ошибка в файле патча");
+const QString PatchFailed = QStringLiteral("Ошибка генерации или записи патча");
+const QString DataSaveFailed = QStringLiteral("Ошибка записи настроек игры");
+const QString DiskFails = QStringLiteral("Input/output error");
+const std::string EditedCost = "\t4321\t";
+
+std::filesystem::path UnitFile(const std::filesystem::path& folder) {
+  return folder / "data" / "ab_units.txt";
+}
+
+// A started window on the demo game whose first unit the user changed; the failure a case
+// injects; the files it must not change.
+struct Scene {
+  ProgramFolder folder;
+  TTestDialogs dialogs;
+  TfmMain window{folder.root, {}};
+  std::map<std::filesystem::path, std::string> kept;
+
+  ~Scene() { SetWriteFault({}); }
+  void Edit() { window.Data()->Table(TableUnits).Row(0).Field(2).SetIntValue(4321); }
+  bool Edited() const {
+    return window.Data()->Table(TableUnits).Row(0).Field(2).GetText() == "4321";
+  }
+  void Keep(const std::filesystem::path& file) { kept[file] = ReadAll(file); }
+  void KeepFolder(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      if (entry.is_regular_file()) Keep(entry.path());
+  }
+  // Every write of a file of that name fails part-way, as a failing disk does.
+  void FailWritesOf(const std::string& name) {
+    SetWriteFault([name](const std::filesystem::path& target) -> std::optional<size_t> {
+      if (!name.empty() && target.filename() != name) return std::nullopt;
+      return 7;
+    });
+  }
+  void BreakUnitCell(const std::filesystem::path& folder) {
+    std::string units = ReadAll(UnitFile(folder));
+    const std::string row = "\n" + window.Data()->Table(TableUnits).RowName(3) + "\t";
+    units.insert(units.find(row) + row.size(), "q");
+    WriteAll(UnitFile(folder), units);
+  }
+};
+
+enum class Afterwards { EditsKept, GameDataLoaded };
+
+struct FaultCase {
+  const char* name;
+  QAction* TfmMain::*action;
+  std::function<void(Scene&)> inject;
+  QStringList messageStarts; // the first lines of each message shown, in order
+  std::string detail;        // what the last message says beyond them: the file, the reason
+  Afterwards afterwards;
+};
+
+std::vector<FaultCase> FaultCases() {
+  using A = Afterwards;
+  const QStringList wrongFolder = {
+      QStringLiteral("Неверный каталог или ошибка чтения данных игры\r\n") + GameDataWillLoad};
+  const QStringList badPatch = {PatchFileFailed + "\r\n" + GameDataWillLoad};
+  return {
+      {"a folder that is not there", &TfmMain::actLoadData,
+       [](Scene& s) { s.dialogs.Folders = {s.folder.Path("missing")}; }, wrongFolder, "missing",
+       A::GameDataLoaded},
+      {"a folder with a cell that does not convert",
+       &TfmMain::actLoadData,
+       [](Scene& s) {
+         std::filesystem::copy(s.folder.game, s.folder.root / "bad",
+                               std::filesystem::copy_options::recursive);
+         s.BreakUnitCell(s.folder.root / "bad");
+         s.dialogs.Folders = {s.folder.Path("bad")};
+       },
+       {QStringLiteral("Ошибка преобразования данных игры\r\n")},
+       "ab_units.txt",
+       A::GameDataLoaded},
+      {"a folder that is not there, and a game folder that broke meanwhile",
+       &TfmMain::actLoadData,
+       [](Scene& s) {
+         s.dialogs.Folders = {s.folder.Path("missing")};
+         s.BreakUnitCell(s.folder.game);
+       },
+       {wrongFolder.front(), QString()},
+       "ab_units.txt",
+       A::EditsKept},
+      {"a game folder that lost its unit table",
+       &TfmMain::actLoadGameData,
+       [](Scene& s) { std::filesystem::remove(UnitFile(s.folder.game)); },
+       {QString()},
+       "ab_units.txt",
+       A::EditsKept},
+      {"a standard string file that does not read",
+       &TfmMain::actLoadStandardData,
+       [](Scene& s) {
+         WriteAll(s.folder.root / "Standard" / "data" / "text" / "menu.txt", "x\r\n");
+       },
+       {QString()},
+       "menu.txt",
+       A::EditsKept},
+      {"a patch that is a folder", &TfmMain::actLoadPatch,
+       [](Scene& s) {
+         std::filesystem::create_directory(s.folder.root / "folder.kvt");
+         s.dialogs.Files = {s.folder.Path("folder.kvt")};
+       },
+       badPatch, "folder.kvt", A::GameDataLoaded},
+      {"a patch cut off mid-line", &TfmMain::actApplyPatch,
+       [](Scene& s) {
+         WriteAll(s.folder.root / "cut.kvt", "[table_ab_units.txt]\r\nx=1");
+         s.dialogs.Files = {s.folder.Path("cut.kvt")};
+       },
+       badPatch, "cut.kvt", A::GameDataLoaded},
+      {"a patch made against a folder that is not there",
+       &TfmMain::actMakePatch,
+       [](Scene& s) {
+         s.dialogs.Folders = {s.folder.Path("missing")};
+         s.dialogs.Files = {s.folder.Path("made.kvt")};
+       },
+       {PatchFailed},
+       "missing",
+       A::EditsKept},
+      {"a patch saved again onto a failing disk",
+       &TfmMain::actSavePatch,
+       [](Scene& s) {
+         s.dialogs.Files = {s.folder.Path("edits.kvt")};
+         s.window.actSavePatch->trigger();
+         s.Keep(s.folder.root / "edits.kvt");
+         s.FailWritesOf("edits.kvt");
+       },
+       {PatchFailed},
+       "edits.kvt",
+       A::EditsKept},
+      {"a patch saved as a folder's name",
+       &TfmMain::actSavePatchAs,
+       [](Scene& s) {
+         std::filesystem::create_directory(s.folder.root / "taken.kvt");
+         s.dialogs.Files = {s.folder.Path("taken.kvt")};
+       },
+       {PatchFailed},
+       "taken.kvt",
+       A::EditsKept},
+      {"an update patch onto a failing disk",
+       &TfmMain::actMakeGamePatch,
+       [](Scene& s) {
+         s.dialogs.Files = {s.folder.Path("update.kvt")};
+         s.FailWritesOf("");
+       },
+       {PatchFailed},
+       DiskFails.toStdString(),
+       A::EditsKept},
+      {"data saved again onto a failing disk",
+       &TfmMain::actSaveData,
+       [](Scene& s) {
+         s.dialogs.Folders = {s.folder.Path("saved")};
+         s.window.actSaveData->trigger();
+         s.KeepFolder(s.folder.root / "saved");
+         s.FailWritesOf("ab_units.txt");
+       },
+       {DataSaveFailed},
+       "ab_units.txt",
+       A::EditsKept},
+      {"data saved into a folder that cannot be made",
+       &TfmMain::actSaveDataAs,
+       [](Scene& s) {
+         WriteAll(s.folder.root / "blocked", "a file");
+         s.dialogs.Folders = {s.folder.Path("blocked/inside")};
+       },
+       {DataSaveFailed},
+       "blocked",
+       A::EditsKept},
+      {"game data onto a failing disk",
+       &TfmMain::actSaveGameData,
+       [](Scene& s) {
+         s.KeepFolder(s.folder.game);
+         s.FailWritesOf("menu.txt");
+       },
+       {DataSaveFailed},
+       DiskFails.toStdString(),
+       A::EditsKept},
+      {"standard data with a folder in a file's place",
+       &TfmMain::actSaveStandardData,
+       [](Scene& s) {
+         const auto menu = s.folder.root / "Standard" / "data" / "text" / "menu.txt";
+         std::filesystem::remove(menu);
+         std::filesystem::create_directory(menu);
+         s.KeepFolder(s.folder.root / "Standard");
+       },
+       {DataSaveFailed},
+       "menu.txt",
+       A::EditsKept},
+  };
+}
 
 } // namespace
 
@@ -174,6 +369,102 @@ private slots:
     dialogs.Files = {folder.Path("update.kvt")};
     window.actMakeGamePatch->trigger();
     QVERIFY(ReadAll(folder.root / "update.kvt").find("\t4321") != std::string::npos);
+  }
+
+  // Each action ends with its message and a window that goes on working: every page shows,
+  // edits can be posted and dropped, and once the fault is gone the data saves.
+  void everyActionSurvivesAnInjectedFailure() {
+    for (const FaultCase& c : FaultCases()) {
+      Scene s;
+      QVERIFY2(s.window.FormCreate(), c.name);
+      c.inject(s);
+      s.Edit();
+      const QString title = s.window.windowTitle();
+      s.dialogs.Messages.clear();
+      (s.window.*c.action)->trigger();
+
+      QCOMPARE(s.dialogs.Messages.size(), c.messageStarts.size());
+      for (int i = 0; i < c.messageStarts.size(); ++i)
+        QVERIFY2(s.dialogs.Messages[i].startsWith(c.messageStarts[i]),
+                 qPrintable(QString(c.name) + ": " + s.dialogs.Messages[i]));
+      QVERIFY2(s.dialogs.Messages.last().contains(QString::fromStdString(c.detail)),
+               qPrintable(QString(c.name) + ": " + s.dialogs.Messages.last()));
+      QCOMPARE(s.Edited(), c.afterwards == Afterwards::EditsKept);
+      QCOMPARE(s.window.windowTitle(), title);
+      for (const auto& [file, bytes] : s.kept)
+        QVERIFY2(ReadAll(file) == bytes, qPrintable(QString(c.name) + ": " + file.c_str()));
+
+      SetWriteFault({});
+      s.dialogs.Messages.clear();
+      auto* units = s.window.findChild<QTreeWidget*>("lvUnits");
+      QVERIFY(units->topLevelItemCount() > 0);
+      units->setCurrentItem(units->topLevelItem(units->topLevelItemCount() - 1));
+      for (int page = 0; page < s.window.Pages()->count(); ++page)
+        s.window.Pages()->setCurrentIndex(page);
+      s.window.actPost->trigger();
+      s.window.actCancel->trigger();
+      s.window.actFilter->trigger();
+      s.dialogs.Folders = {s.folder.Path("after")};
+      s.window.actSaveDataAs->trigger();
+      QVERIFY2(s.dialogs.Messages.isEmpty(), qPrintable(s.dialogs.Messages.join('\n')));
+      QCOMPARE(ReadAll(UnitFile(s.folder.root / "after")).find(EditedCost) != std::string::npos,
+               c.afterwards == Afterwards::EditsKept);
+    }
+  }
+
+  void aSettingsFileReadBadlyIsNamedAndItsDefaultsTaken_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("UTF-8 byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[Directories]\r\nGame=x\r\n") << "byte-order mark";
+    QTest::newRow("carriage returns alone")
+        << QByteArray("[Directories]\rGame=x\r") << "carriage return";
+  }
+
+  void aSettingsFileReadBadlyIsNamedAndItsDefaultsTaken() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    ProgramFolder folder;
+    WriteAll(folder.root / "Vorkant.INI", bytes.toStdString());
+    TTestDialogs dialogs;
+    dialogs.Folders = {folder.Path("game")}; // the game folder setting was not read
+    TfmMain window(folder.root, {});
+    QVERIFY(window.FormCreate());
+    QCOMPARE(dialogs.Messages.size(), 2);
+    QVERIFY(dialogs.Messages[0].startsWith(
+        QStringLiteral(
+            "Файл настроек прочитан с ошибками, недостающие значения взяты по умолчанию\r\n\r\n") +
+        folder.Path("Vorkant.INI")));
+    QVERIFY2(dialogs.Messages[0].contains(problem), qPrintable(dialogs.Messages[0]));
+    QCOMPARE(dialogs.Messages[1], QStringLiteral("Не найден каталог игры"));
+  }
+
+  void aStartPositionSettingWithAPathEndsNamingTheSetting() {
+    ProgramFolder folder;
+    WriteAll(folder.root / "Vorkant.INI", "[Options]\r\nStartpos=..\\..\\campaign.txt\r\n"
+                                          "[Directories]\r\nGame=" +
+                                              folder.game.string() + "\r\n");
+    TTestDialogs dialogs;
+    TfmMain window(folder.root, {});
+    QVERIFY(!window.FormCreate());
+    QCOMPARE(dialogs.Messages.size(), 1);
+    QVERIFY2(dialogs.Messages[0].startsWith(
+                 QStringLiteral("Отсутствует или поврежден файл настройки\r\n\r\n") +
+                 folder.Path("Vorkant.INI") + ", [Options] Startpos: "),
+             qPrintable(dialogs.Messages[0]));
+    QVERIFY2(dialogs.Titles.isEmpty(), "no game folder would do");
+  }
+
+  void aStartThatCannotBuildTheStandardFolderSaysWhyItEnds() {
+    ProgramFolder folder(false);
+    WriteAll(folder.root / "Standard", "a file where the folder goes");
+    TTestDialogs dialogs;
+    TfmMain window(folder.root, {});
+    QVERIFY(!window.FormCreate());
+    QCOMPARE(dialogs.Messages.size(), 2);
+    QVERIFY(dialogs.Messages[0].startsWith(QStringLiteral("Базовые настройки не найдены")));
+    QVERIFY2(dialogs.Messages[1].contains(QStringLiteral("Standard")),
+             qPrintable(dialogs.Messages[1]));
   }
 
   void actionsCarryTheirCaptionsAndShortcuts() {
