@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <fmt/format.h>
 
 namespace vorkant {
 namespace {
@@ -230,8 +231,8 @@ bool TfmMain::FormCreate() {
   try {
     DataSet = std::make_unique<tKVDStructureData>(
         ProgramFolder / SettingPath(settings.ReadValue("Options", "Struc", "kvdstruc.ini")));
-  } catch (const std::exception&) {
-    ShowText(SettingsDamaged);
+  } catch (const std::exception& e) {
+    ShowText(WithReason(SettingsDamaged, e));
     return false;
   }
   WarnOfSettingsReadBadly(settings);
@@ -290,9 +291,9 @@ bool TfmMain::StartPositionNameIsPlain(const std::string& name) {
     PlainFileName(name);
     return true;
   } catch (const EConvertError& e) {
-    ShowText(SettingsDamaged + QStringLiteral("\r\n\r\n") +
-             QString::fromStdString(SettingsFile.string()) +
-             QStringLiteral(", [Options] Startpos: ") + FailureText(e));
+    ShowText(
+        WithReason(SettingsDamaged, EConvertError(fmt::format("{}, [Options] Startpos: {}",
+                                                              PathText(SettingsFile), e.what()))));
     return false;
   }
 }

@@ -272,8 +272,11 @@ private slots:
     TTestDialogs dialogs;
     TfmMain window(folder.root, {});
     QVERIFY(!window.FormCreate());
-    QCOMPARE(dialogs.Messages,
-             QStringList{QStringLiteral("Отсутствует или поврежден файл настройки")});
+    QCOMPARE(dialogs.Messages.size(), 1);
+    QVERIFY(dialogs.Messages[0].startsWith(
+        QStringLiteral("Отсутствует или поврежден файл настройки\r\n\r\n")));
+    QVERIFY2(dialogs.Messages[0].contains(folder.Path("kvdstruc.ini")),
+             qPrintable(dialogs.Messages[0]));
   }
 
   void asksForTheGameFolderAndRemembersIt() {
