@@ -86,6 +86,9 @@ void tKVDStructureData::BuildTables() {
     slot.Table = std::make_unique<tKVDTable>(std::move(marker), slot.FieldTypes,
                                              &List(layout.RowNameList), layout.Kind);
   }
+  // The building pre-scan reads a name for every level before the table is loaded: a patched
+  // level count without them would save a file that does not load.
+  Table(TableBuildings).SetRowRule([](std::string_view line) { ReadLevelRowNames(line); });
 }
 
 void tKVDStructureData::CreateStringFiles() {

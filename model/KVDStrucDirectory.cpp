@@ -19,38 +19,6 @@ void CreateFolder(const std::filesystem::path& folder) {
                                     ec ? ec.message() : "a file is in the way"));
 }
 
-// One building row of the pre-scan: its level texts, checked against the level count.
-struct BuildingRow {
-  std::string Name;
-  std::int32_t LevelCount;
-  std::vector<std::string_view> Levels;
-};
-
-BuildingRow ReadBuildingRow(std::string_view line, int row) {
-  auto fail = [&](const std::string& why) {
-    throw EConvertError(fmt::format("row {}: {}", row, why));
-  };
-  BuildingRow result;
-  std::int64_t levels = std::int64_t{StrToInt(DelimitedField(line, 1, '\t'))} + 1;
-  result.Name = std::string(TrimBlanks(DelimitedField(line, 2, '\t')));
-  std::string_view items = DelimitedField(line, 3, '\t');
-  if (items.empty()) fail("no level names");
-  if (items.front() == '"') items = items.substr(1, items.size() >= 2 ? items.size() - 2 : 0);
-  size_t from = 0;
-  for (std::int64_t level = 1; level <= std::max<std::int64_t>(levels, 1); ++level) {
-    if (level > 1 && from > items.size())
-      fail(fmt::format("fewer level names than {} levels", levels));
-    size_t comma = items.find(',', from);
-    std::string_view item =
-        items.substr(from, comma == std::string_view::npos ? items.npos : comma - from);
-    if (item.empty()) fail(fmt::format("level name {} is empty", level));
-    result.Levels.push_back(TrimBlanks(item));
-    from = comma == std::string_view::npos ? items.size() + 1 : comma + 1;
-  }
-  result.LevelCount = static_cast<std::int32_t>(levels);
-  return result;
-}
-
 } // namespace
 
 std::string tKVDStructureData::TableFileName(int position) const {
@@ -159,11 +127,11 @@ void tKVDStructureData::ReadBuildingLevels(const std::filesystem::path& path) {
   for (std::int32_t row = 0;; ++row) {
     std::string_view line = reader.ReadLine();
     if (line.empty()) break;
-    BuildingRow building;
+    tLevelRowNames building;
     try {
-      building = ReadBuildingRow(line, row);
+      building = ReadLevelRowNames(line);
     } catch (const EConvertError& e) {
-      throw EConvertError(fmt::format("{}, {}", PathText(path), e.what()));
+      throw EConvertError(fmt::format("{}, row {}: {}", PathText(path), row, e.what()));
     }
     for (size_t level = 0; level < building.Levels.size(); ++level) {
       std::string suffix = level == 0 ? std::string() : std::to_string(level + 1);

@@ -173,6 +173,29 @@ void ApplyCell(tKVDField& field, std::string_view cell) {
 
 // ---- reading table files ------------------------------------------------------------------
 
+tLevelRowNames ReadLevelRowNames(std::string_view line) {
+  auto fail = [](const std::string& why) { throw EConvertError(why); };
+  tLevelRowNames result;
+  std::int64_t levels = std::int64_t{StrToInt(DelimitedField(line, 1, '\t'))} + 1;
+  result.Name = std::string(TrimBlanks(DelimitedField(line, 2, '\t')));
+  std::string_view items = DelimitedField(line, 3, '\t');
+  if (items.empty()) fail("no level names");
+  if (items.front() == '"') items = items.substr(1, items.size() >= 2 ? items.size() - 2 : 0);
+  size_t from = 0;
+  for (std::int64_t level = 1; level <= std::max<std::int64_t>(levels, 1); ++level) {
+    if (level > 1 && from > items.size())
+      fail(fmt::format("fewer level names than {} levels", levels));
+    size_t comma = items.find(',', from);
+    std::string_view item =
+        items.substr(from, comma == std::string_view::npos ? items.npos : comma - from);
+    if (item.empty()) fail(fmt::format("level name {} is empty", level));
+    result.Levels.push_back(TrimBlanks(item));
+    from = comma == std::string_view::npos ? items.size() + 1 : comma + 1;
+  }
+  result.LevelCount = static_cast<std::int32_t>(levels);
+  return result;
+}
+
 void SkipToHeader(tTextReader& reader, std::string_view header, const std::filesystem::path& path) {
   for (;;) {
     std::string_view line = reader.ReadLine();
@@ -377,9 +400,19 @@ void tKVDTable::SaveToFile(const std::filesystem::path& path) const {
 }
 
 const std::string& tKVDTable::StorableLine(int row, const std::string& line) const {
-  if (std::string_view problem = RowLineProblem(line, row == RowCount() - 1); !problem.empty())
+  auto refuse = [&](std::string_view problem) {
     throw EConvertError(
         fmt::format("row {} ({}) cannot be written: {}", row, RowName(row), problem));
+  };
+  if (std::string_view problem = RowLineProblem(line, row == RowCount() - 1); !problem.empty())
+    refuse(problem);
+  if (RowRule) {
+    try {
+      RowRule(line);
+    } catch (const EConvertError& e) {
+      refuse(e.what());
+    }
+  }
   return line;
 }
 

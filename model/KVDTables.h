@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -163,6 +164,17 @@ private:
 // of the file comes first or right after it.
 void SkipToHeader(tTextReader& reader, std::string_view header, const std::filesystem::path& path);
 
+// What a row of the game's building table says of its levels: the level count cell plus one
+// levels, the name, and the quoted list of level names, one for each level. The names view into
+// line.
+struct tLevelRowNames {
+  std::string Name;
+  std::int32_t LevelCount;
+  std::vector<std::string_view> Levels;
+};
+// Raises EConvertError saying what is wrong when a level has no name.
+tLevelRowNames ReadLevelRowNames(std::string_view line);
+
 class tKVDTableRow {
 public:
   // Creates one field per column; the row belongs to the table but is not one of its rows.
@@ -198,8 +210,8 @@ public:
   void LoadFromFile(const std::filesystem::path& path);
   void SaveToFile(const std::filesystem::path& path) const;
   // The bytes SaveToFile writes. A row that would not read back as itself (a line break other
-  // than one after "),", a line that would end the table or read as a comment) raises
-  // EConvertError naming the row, before anything is written.
+  // than one after "),", a line that would end the table or read as a comment, a line its row
+  // rule refuses) raises EConvertError naming the row, before anything is written.
   std::string FormatFile() const;
   // Fills out with lines name=row difference; false when a base row has no name here.
   bool Difference(const tKVDTable& base, tStringList& out) const;
@@ -207,6 +219,9 @@ public:
   // difference that would leave a row FormatFile refuses raises EConvertError; that row is
   // restored, rows applied before it keep their new values.
   bool Apply(const tStringList& lines);
+  // A further rule every row line must keep to be written or patched, for readers that see the
+  // file before the table does; rule raises EConvertError saying what is wrong.
+  void SetRowRule(std::function<void(std::string_view line)> rule) { RowRule = std::move(rule); }
   // Exchanges all rows with other, a table of the same columns: a table read aside takes the
   // place of this one's rows without copying a field.
   void SwapRows(tKVDTable& other) noexcept;
@@ -230,6 +245,7 @@ private:
   const tStringList* RowNameList;
   tStringList Notices;
   std::string Marker;
+  std::function<void(std::string_view)> RowRule;
 
   const std::string& StorableLine(int row, const std::string& line) const;
   void ApplyStorable(int row, std::string_view difference);

@@ -33,9 +33,11 @@ std::vector<std::string> RowLinesOf(const tKVDTable& table) {
   return lines;
 }
 
-// Changes one cell of each kind of field in the row, through the typed operations.
-void EditEveryKindOfCell(tKVDTableRow& row, int firstPlainColumn) {
-  for (int c = 0; c < row.FieldCount(); ++c) {
+// Changes one cell of each kind of field in the row, through the typed operations. The columns
+// before firstEdited stay: the row's name, and what the pre-scans read (a building's level count
+// and level names).
+void EditEveryKindOfCell(tKVDTableRow& row, int firstEdited) {
+  for (int c = firstEdited; c < row.FieldCount(); ++c) {
     tKVDField& field = row.Field(c);
     const tKVDFieldClass& cls = field.Class();
     if (&cls == &tKVDIntField::ClassInfo) {
@@ -68,7 +70,7 @@ void EditEveryKindOfCell(tKVDTableRow& row, int firstPlainColumn) {
       bool emptyParams =
           &cls == &tKVDUnitParams::ClassInfo && dynamic_cast<tKVDUnitParams&>(field).IsEmpty();
       if (list.Count() > 0 && !noShip && !emptyParams) list.SetItem(0, list.GetItem(0) + 1);
-    } else if (c >= firstPlainColumn) {
+    } else {
       field.SetText(field.GetText() + " ed");
     }
   }
@@ -121,7 +123,7 @@ TEST(DemoGame, PatchOfEditsAppliedToTheBaseGivesTheEditedData) {
   TempDir dir;
   auto edited = LoadDemo();
   EditEveryKindOfCell(edited->Table(TableProjectiles).Row(3), 1);
-  EditEveryKindOfCell(edited->Table(TableBuildings).Row(5), 2);
+  EditEveryKindOfCell(edited->Table(TableBuildings).Row(5), 3);
   EditEveryKindOfCell(edited->Table(TableUnits).Row(7), 1);
   // A changed cell that spans two lines, as a continuation row does.
   tKVDTableRow& unit = edited->Table(TableUnits).Row(9);
@@ -209,6 +211,19 @@ TEST(DemoGame, BrokenPatchesFailWithTheirPlace) {
   }
   WriteFile(patch, "[table_ab_units.txt]\r\n" + name + "=" + std::string(UnchangedMarker) + "\t5");
   EXPECT_THROW(data->LoadPatch(patch), EConvertError) << "a last line without its line end";
+
+  // More levels than the row names: the saved file would not load again.
+  const tKVDTable& buildings = data->Table(TableBuildings);
+  const std::string building = buildings.Row(0).Format();
+  WriteFile(patch, "[table_ab_buildings.txt]\r\n" + buildings.RowName(0) + "=9\r\n");
+  try {
+    data->LoadPatch(patch);
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_NE(std::string(e.what()).find("fewer level names than 10 levels"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(buildings.Row(0).Format(), building) << "the row is restored";
 }
 
 TEST(DemoGame, ConversionMessageNamesFileRowFieldTypeAndValue) {

@@ -72,8 +72,8 @@ struct Scene {
     return window.Data()->Table(TableUnits).Row(0).Field(2).GetText() == "4321";
   }
   void Keep(const std::filesystem::path& file) { kept[file] = ReadAll(file); }
-  void KeepFolder(const std::filesystem::path& folder) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+  void KeepFolder(const std::filesystem::path& where) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(where))
       if (entry.is_regular_file()) Keep(entry.path());
   }
   // Every write of a file of that name fails part-way, as a failing disk does.
@@ -83,11 +83,11 @@ struct Scene {
       return 7;
     });
   }
-  void BreakUnitCell(const std::filesystem::path& folder) {
-    std::string units = ReadAll(UnitFile(folder));
+  void BreakUnitCell(const std::filesystem::path& where) {
+    std::string units = ReadAll(UnitFile(where));
     const std::string row = "\n" + window.Data()->Table(TableUnits).RowName(3) + "\t";
     units.insert(units.find(row) + row.size(), "q");
-    WriteAll(UnitFile(folder), units);
+    WriteAll(UnitFile(where), units);
   }
 };
 
