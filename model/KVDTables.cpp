@@ -443,14 +443,17 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out) const {
   }
   bool allNamed = true;
   for (int i = 0; i < base.RowCount(); ++i) {
-    int entry = RowNameList->IndexOfName(base.RowName(i));
+    const std::string name = base.RowName(i);
+    int entry = RowNameList->IndexOfName(name);
     if (entry < 0) {
       allNamed = false;
       continue;
     }
     int r = RowNameList->IntegerAt(entry);
     std::string d = Row(r).Difference(base.Row(i));
-    if (d != UnchangedMarker) out.Add(RowName(r) + "=" + d);
+    // Keyed by the name that found the row: a row renamed here would otherwise be looked up
+    // under its new name, unknown to the base or, worse, another row's.
+    if (d != UnchangedMarker) out.Add(name + "=" + d);
   }
   return allNamed;
 }

@@ -242,6 +242,12 @@ TEST(KVDTables, TableDifferenceAppliedToTheBaseReproducesTheTable) {
   unknown.Add("a=9");
   EXPECT_FALSE(base.table.Apply(unknown));
   EXPECT_EQ(base.table.Row(0).Format(), "9\t1\t2");
+
+  // A row renamed to another row's name is keyed by the name that found it, not that one.
+  base.table.LoadFromFile(dir.Path() / "base.txt");
+  current.table.Row(1).Field(0).SetText("b");
+  EXPECT_TRUE(current.table.Difference(base.table, diff));
+  EXPECT_EQ(diff.Item(0), "a=b");
 }
 
 TEST(KVDTables, RowsThatWouldNotReadBackAreRefused) {
