@@ -94,6 +94,23 @@ TEST(Cli, RejectedDataExitsWithOneAndTouchesNothing) {
       Cli({"apply-patch", game.string(), (dir.Path() / "none.kvt").string(), dest.string()});
   EXPECT_EQ(missing.code, 1);
 
+  // A base whose cell does not convert: its message names the row, though the table read for
+  // the comparison is gone by then.
+  auto base = dir.Path() / "base";
+  std::filesystem::copy(game, base, std::filesystem::copy_options::recursive);
+  auto missiles = base / "data" / "ab_missiles.txt";
+  std::string text = ReadFile(missiles);
+  const std::string cell = "throwing_axe\taxe\t";
+  text.insert(text.find(cell) + cell.size(), "q");
+  WriteFile(missiles, text);
+  auto made = dir.Path() / "made.kvt";
+  CliRun against = Cli({"make-patch", base.string(), game.string(), made.string()});
+  EXPECT_EQ(against.code, 1);
+  EXPECT_NE(against.err.find("Ошибка преобразования данных игры"), std::string::npos)
+      << against.err;
+  EXPECT_NE(against.err.find("throwing_axe"), std::string::npos) << against.err;
+  EXPECT_FALSE(std::filesystem::exists(made));
+
   WriteFile(game / "data" / "startpos" / "evil.txt", "Prodfiles:: \"../../x.txt\" \"b.txt\"\r\n");
   CliRun evil = Cli({"--startpos", "evil.txt", "copy", game.string(), dest.string()});
   EXPECT_EQ(evil.code, 1);
