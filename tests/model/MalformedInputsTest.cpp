@@ -548,8 +548,7 @@ TEST_P(MalformedInputs, GetTheirIntendedBehaviour) {
       EXPECT_NE(std::string(e.what()).find(name), std::string::npos)
           << "\"" << e.what() << "\" does not name " << name;
     // The recovery of the editor after a failed load: the good folder again.
-    if (c.By == Reader::Patch || c.By == Reader::StartPositions)
-      s.LoadGood(*s.Data);
+    if (c.By == Reader::Patch || c.By == Reader::StartPositions) s.LoadGood(*s.Data);
     EXPECT_EQ(Snapshot(*s.Data), before) << "the data in memory";
   }
   EXPECT_EQ(FilesBelow(s.Dir.Path()), disk) << "nothing is written";
