@@ -5,15 +5,13 @@
 #include "Inputs.h"
 #include "KVDTables.h"
 #include "Registry.h"
+#include "UnitColumns.h"
 #include "UnitRatings.h"
 
 #include <algorithm>
 
 namespace vorkant::bench {
 namespace {
-
-constexpr int ColumnClass = 1;
-constexpr int FirstShipClass = 3;
 
 const tRatingOptions AllOptions = tRatingOptions().set();
 
@@ -23,8 +21,7 @@ std::vector<const tKVDTableRow*> Troops(const benchmark::State& state) {
   const tKVDTable& units = tInputs::Get().Loaded(folder).Table(TableUnits);
   std::vector<const tKVDTableRow*> troops;
   for (int r = 0; r < units.RowCount(); ++r)
-    if (units.Row(r).Field(ColumnClass).IntValue() < FirstShipClass)
-      troops.push_back(&units.Row(r));
+    if (IsTroop(units.Row(r))) troops.push_back(&units.Row(r));
   return troops;
 }
 

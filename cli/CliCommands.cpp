@@ -21,7 +21,6 @@ struct Settings {
 
 constexpr int ExitRejected = 1;
 constexpr int ExitUsage = 2;
-constexpr int FirstShipClass = 3; // classes below it are troops
 
 std::filesystem::path DefaultStructureFile() {
   std::error_code ec;
@@ -82,7 +81,7 @@ void PrintRatings(const tKVDStructureData& data, const std::vector<int>& checked
   const tKVDTable& units = data.Table(TableUnits);
   for (int r = 0; r < units.RowCount(); ++r) {
     const tKVDTableRow& unit = units.Row(r);
-    if (unit.Field(ColumnClass).IntValue() >= FirstShipClass) continue;
+    if (!IsTroop(unit)) continue;
     out << TerminalText(unit.Field(0).GetText());
     for (int k = 1; k <= 5; ++k) out << '\t' << StatisticText(UnitStatistic(unit, k, options));
     out << '\t' << RatingText(UnitRating(unit, options)) << '\n';

@@ -2,6 +2,8 @@
 // Columns of the unit table that the program reads at fixed positions; the structure
 // description must put these types there.
 
+#include "KVDTables.h"
+
 namespace vorkant {
 
 enum tUnitColumn : int {
@@ -24,5 +26,21 @@ enum tUnitColumn : int {
   ColumnChargeBonus = 41,
   ColumnDefenceBonus = 42,
 };
+
+// A unit's class, the value of ColumnClass: 0 infantry, 1 cavalry and 2 artillery are the
+// troops; 3 ships; 4 is listed nowhere; 5 and above agents.
+enum : int {
+  ClassInfantry = 0,
+  ClassCavalry = 1,
+  ClassArtillery = 2,
+  ClassShip = 3,
+  ClassFirstAgent = 5,
+};
+inline int UnitClass(const tKVDTableRow& unit) {
+  return unit.Field(ColumnClass).IntValue();
+}
+inline bool IsTroop(const tKVDTableRow& unit) {
+  return UnitClass(unit) < ClassShip;
+}
 
 } // namespace vorkant

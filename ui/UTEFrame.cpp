@@ -352,7 +352,7 @@ void TUnitTableEditor::FillUnits(TItems& items) const {
   const tKVDTable& units = Data->Table(TableUnits);
   for (int i = 0; i < units.RowCount(); ++i) {
     const tKVDTableRow& unit = units.Row(i);
-    if (UnitClass(unit) >= ClassShip || !PassesClassFilter(unit) || !PassesFactionFilter(unit) ||
+    if (!IsTroop(unit) || !PassesClassFilter(unit) || !PassesFactionFilter(unit) ||
         !PassesCultureFilter(unit) || !PassesPeriodFilter(unit))
       continue;
     ShowTroopValues(AddItem(items, i, "_Plural"), unit, options);

@@ -16,7 +16,6 @@
 namespace vorkant {
 namespace {
 
-constexpr int ColumnParameters = 21;
 constexpr int RetrainingTag = 44;
 
 // A row of a group grid: a whole column, or one item of the unit parameters.
@@ -69,10 +68,6 @@ void FillSheet(QWidget& sheet, QWidget* control) {
 }
 
 } // namespace
-
-int UnitClass(const tKVDTableRow& unit) {
-  return unit.Field(ColumnUnitClass).IntValue();
-}
 
 TUnitEditor::TUnitEditor(QWidget* parent)
     : TTableRowEditor(parent), edSingular(new QLineEdit), edPlural(new QLineEdit),
@@ -183,7 +178,7 @@ void TUnitEditor::FillItems(TOrdinalItems& target, int code) const {
   const tStringList* names = units.Column(RetrainingTag - 1).ValueList;
   target.removeIf([&](const TOrdinalItem& item) {
     const int row = names ? names->IntegerAt(item.Ordinal) : -1;
-    return row < 0 || row >= units.RowCount() || UnitClass(units.Row(row)) >= ClassShip;
+    return row < 0 || row >= units.RowCount() || !IsTroop(units.Row(row));
   });
 }
 

@@ -9,6 +9,7 @@
 // word (StoreNames), never by StoreControls.
 
 #include "TREFrame.h"
+#include "UnitColumns.h"
 
 #include <array>
 #include <string>
@@ -17,18 +18,6 @@ class QLineEdit;
 class QTabWidget;
 
 namespace vorkant {
-
-// A unit's class, the value of column 1: 0 infantry, 1 cavalry and 2 artillery are the troops;
-// 3 ships; 4 is listed nowhere; 5 and above agents.
-inline constexpr int ColumnUnitClass = 1;
-enum : int {
-  ClassInfantry = 0,
-  ClassCavalry = 1,
-  ClassArtillery = 2,
-  ClassShip = 3,
-  ClassFirstAgent = 5,
-};
-int UnitClass(const tKVDTableRow& unit);
 
 class TUnitEditor : public TTableRowEditor {
   Q_OBJECT

@@ -31,7 +31,7 @@ const QString Question = "Данные юнита изменены. Принят
 
 enum : int { TabTroops = 0, TabShips = 1, TabAgents = 2 };
 enum : int { AllClasses = 15, AllFactions = 1, AllPeriods = 0 };
-enum : int { ColumnCost = 2, ColumnPeriods = 19, ColumnShip = 33 };
+
 constexpr int GroupMain = 1 * ItemCodeBase;
 constexpr int GroupProduction = 5 * ItemCodeBase;
 constexpr int ShipGrid = ColumnShip + 1;
@@ -346,7 +346,7 @@ private slots:
     units.Choose("north_spearmen");
     QCOMPARE(dialogs.Messages, QStringList{Question});
     QCOMPARE(dialogs.Captions, QStringList{"Запрос"});
-    QCOMPARE(units.TableText("north_militia", ColumnCost), stored);
+    QCOMPARE(units.TableText("north_militia", ColumnRecruitCost), stored);
     QCOMPARE(units.ShownKey(), shown);
     QCOMPARE(units.Shown(GroupProduction, "Стоимость найма"), shownCost);
     QVERIFY(units.Editor.isEnabled());
@@ -369,7 +369,7 @@ private slots:
     // The cancel action drops them.
     units.Frame.ShowCurrentRow();
     QCOMPARE(units.Shown(GroupProduction, "Стоимость найма"), "120");
-    QCOMPARE(units.TableText("north_militia", ColumnCost), "120");
+    QCOMPARE(units.TableText("north_militia", ColumnRecruitCost), "120");
   }
 
   void EditedUnitFilteredOutIsCommittedWithYes() {
@@ -380,7 +380,7 @@ private slots:
     dialogs.Answers = {TAnswer::Yes};
     units.CheckOnly(units.Frame.ClassFilter(), {6}); // artillery
     QCOMPARE(dialogs.Messages, QStringList{Question});
-    QCOMPARE(units.TableText("north_militia", ColumnCost), "999");
+    QCOMPARE(units.TableText("north_militia", ColumnRecruitCost), "999");
     QCOMPARE(units.List.topLevelItemCount(), 10);
     QCOMPARE(units.ShownKey(), units.KeyOf(*units.List.topLevelItem(0)));
     QCOMPARE(units.List.currentItem(), units.List.topLevelItem(0));
@@ -412,7 +412,7 @@ private slots:
     QVERIFY(dialogs.Messages.isEmpty());
     QCOMPARE(ToQt(units.Data.StringFile(LocUnitNames).ValueOf("north_militia_Plural")),
              "Ополчение севера");
-    QCOMPARE(units.TableText("north_militia", ColumnCost), "120");
+    QCOMPARE(units.TableText("north_militia", ColumnRecruitCost), "120");
     units.Frame.RebuildList();
     QVERIFY(units.Listed("north_militia"));
     QCOMPARE(units.ItemOf("north_militia")->text(0), "Ополчение севера");
@@ -557,7 +557,7 @@ private slots:
     units.Refresh();
     QCOMPARE(units.List.topLevelItemCount(), 152);
     QCOMPARE(units.ShownKey(), units.KeyOf(*units.List.currentItem()));
-    QCOMPARE(units.TableText("north_archers", ColumnCost), "240");
+    QCOMPARE(units.TableText("north_archers", ColumnRecruitCost), "240");
     QVERIFY(dialogs.Messages.isEmpty());
   }
 
