@@ -412,73 +412,59 @@ void TfmMain::actMakePatchExecute() {
   if (!base) return;
   auto file = AskPatchFileToSave();
   if (!file) return;
-  PostEditors();
-  try {
-    DataSet->SavePatch(NativePath(*base), *file, nullptr);
-  } catch (const std::exception& e) {
-    ShowText(WithReason(PatchFailed, e));
-  }
+  SavePatchInto(*file, NativePath(*base));
 }
 
 void TfmMain::actSavePatchExecute() {
   if (PatchFile.empty()) return actSavePatchAsExecute();
-  PostEditors();
-  try {
-    DataSet->SavePatch(StandardDir, PatchFile, nullptr);
-  } catch (const std::exception& e) {
-    ShowText(WithReason(PatchFailed, e));
-  }
+  SavePatchInto(PatchFile, StandardDir);
 }
 
 void TfmMain::actSavePatchAsExecute() {
   auto file = AskPatchFileToSave();
   if (!file) return;
-  PostEditors();
-  try {
-    DataSet->SavePatch(StandardDir, *file, nullptr);
-    SetPatchFile(*file);
-  } catch (const std::exception& e) {
-    ShowText(WithReason(PatchFailed, e));
-  }
+  if (SavePatchInto(*file, StandardDir)) SetPatchFile(*file);
 }
 
 void TfmMain::actSaveDataExecute() {
   if (DataDir.empty()) return actSaveDataAsExecute();
-  PostEditors();
-  try {
-    DataSet->SaveDirectory(DataDir);
-  } catch (const std::exception& e) {
-    ShowText(WithReason(DataSaveFailed, e));
-  }
+  SaveDataInto(DataDir);
 }
 
 void TfmMain::actSaveDataAsExecute() {
   auto folder = Dialogs().ChooseFolder(SettingsFolderTitle, QString());
   if (!folder) return;
-  PostEditors();
-  try {
-    DataSet->SaveDirectory(NativePath(*folder));
-    SetDataDir(NativePath(*folder));
-  } catch (const std::exception& e) {
-    ShowText(WithReason(DataSaveFailed, e));
-  }
+  if (SaveDataInto(NativePath(*folder))) SetDataDir(NativePath(*folder));
 }
 
 void TfmMain::actSaveGameDataExecute() {
-  PostEditors();
-  try {
-    DataSet->SaveDirectory(GameDir);
-  } catch (const std::exception& e) {
-    ShowText(WithReason(DataSaveFailed, e));
-  }
+  SaveDataInto(GameDir);
 }
 
 void TfmMain::actSaveStandardDataExecute() {
+  SaveDataInto(StandardDir);
+}
+
+bool TfmMain::SaveDataInto(const std::filesystem::path& folder) {
   PostEditors();
   try {
-    DataSet->SaveDirectory(StandardDir);
+    DataSet->SaveDirectory(folder);
+    return true;
   } catch (const std::exception& e) {
     ShowText(WithReason(DataSaveFailed, e));
+    return false;
+  }
+}
+
+bool TfmMain::SavePatchInto(const std::filesystem::path& file,
+                            const std::filesystem::path& baseFolder) {
+  PostEditors();
+  try {
+    DataSet->SavePatch(baseFolder, file, nullptr);
+    return true;
+  } catch (const std::exception& e) {
+    ShowText(WithReason(PatchFailed, e));
+    return false;
   }
 }
 
@@ -507,12 +493,7 @@ void TfmMain::actFilterExecute() {
 void TfmMain::actMakeGamePatchExecute() {
   auto file = AskPatchFileToSave();
   if (!file) return;
-  PostEditors();
-  try {
-    DataSet->SavePatch(GameDir, *file, nullptr);
-  } catch (const std::exception& e) {
-    ShowText(WithReason(PatchFailed, e));
-  }
+  SavePatchInto(*file, GameDir);
 }
 
 } // namespace vorkant

@@ -94,6 +94,9 @@ private:
   // After a failed load or patch: the message, then the game folder again.
   void RecoverWithGameData(const QString& message);
   std::optional<std::filesystem::path> AskPatchFileToSave();
+  // Each commits the pending edits, then saves; false once the failure was shown.
+  bool SaveDataInto(const std::filesystem::path& folder);
+  bool SavePatchInto(const std::filesystem::path& file, const std::filesystem::path& baseFolder);
   void ShowText(const QString& text);
 };
 
