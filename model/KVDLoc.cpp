@@ -262,6 +262,32 @@ void tKVDLocalisation::SwapContents(tKVDLocalisation& other) noexcept {
   SubLists.swap(other.SubLists); // a deque swap keeps the lists where EntryList points
 }
 
+void tKVDLocalisation::CopyFrom(const tKVDLocalisation& other) {
+  if (&other == this) return;
+  Clear();
+  for (int i = 0; i < other.Count(); ++i) {
+    if (const tStringList* items = other.SubListAt(i))
+      ProvideSubList(other.NameAt(i)).CopyFrom(*items);
+    else
+      EntryList.Add(other.EntryList.Item(i));
+  }
+}
+
+bool tKVDLocalisation::SameContents(const tKVDLocalisation& other) const {
+  if (Count() != other.Count()) return false;
+  for (int i = 0; i < Count(); ++i) {
+    if (EntryList.Item(i) != other.EntryList.Item(i)) return false;
+    const tStringList* items = SubListAt(i);
+    const tStringList* others = other.SubListAt(i);
+    if ((items == nullptr) != (others == nullptr)) return false;
+    if (!items) continue;
+    if (items->Count() != others->Count()) return false;
+    for (int k = 0; k < items->Count(); ++k)
+      if (items->Item(k) != others->Item(k)) return false;
+  }
+  return true;
+}
+
 void tKVDLocalisation::SaveToFile(const std::filesystem::path& path) const {
   SaveFileAtomically(path, FileContent(path, [this] { return FormatFile(); }));
 }
@@ -340,6 +366,16 @@ void tKVDLocalisation::ReplaceString(std::string_view oldText, std::string_view 
   if (old < 0 || SubListAt(old)) return SetValue(key, newValue);
   EntryList.Delete(old);
   EntryList.Add(Concat({key, "=", newValue}));
+}
+
+void tKVDLocalisation::RemoveString(std::string_view text) {
+  if (int i = EntryList.IndexOfText(text); i >= 0 && !SubListAt(i)) EntryList.Delete(i);
+}
+
+tStringList* tKVDLocalisation::SubListNamed(std::string_view name) const {
+  int i = EntryList.IndexOfName(name);
+  if (i < 0) i = EntryList.IndexOfText(Concat({name, "=_"}));
+  return i < 0 ? nullptr : SubListAt(i);
 }
 
 void tKVDLocalisation::CheckStorableValue(std::string_view key, std::string_view value) {

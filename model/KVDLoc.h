@@ -60,6 +60,10 @@ public:
   virtual void Apply(const tStringList& diff);
   // Exchanges all entries and sub-lists with other; a file read aside takes this one's place.
   void SwapContents(tKVDLocalisation& other) noexcept;
+  // Replaces the contents by a copy of other's.
+  void CopyFrom(const tKVDLocalisation& other);
+  // True when both hold the same entries, sub-list items included.
+  bool SameContents(const tKVDLocalisation& other) const;
 
   int Count() const { return EntryList.Count(); }
   // The entry's name; a sub-list's begins with "_".
@@ -72,6 +76,10 @@ public:
   // Replaces the very string oldText (key=value) by key=newValue, so that an editor showing each
   // string of a repeated key changes the one it shows; without oldText it acts as SetValue.
   void ReplaceString(std::string_view oldText, std::string_view newValue);
+  // Removes the very string text (key=value); nothing when there is none.
+  void RemoveString(std::string_view text);
+  // The sub-list of that name (which begins with "_"), or nullptr when there is none.
+  tStringList* SubListNamed(std::string_view name) const;
   // All entries, sorted; for lookups by name.
   const tStringList& Entries() const { return EntryList; }
 

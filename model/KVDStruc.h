@@ -51,6 +51,13 @@ enum : int {
 // The key of the "Startpos files" folder in ListDirectories.
 inline constexpr std::string_view StartposFolderKey = "Startpos files";
 
+// The three tables and the string files of a data set, held aside: a base to compare the data
+// with, or contents to go back to.
+struct tKVDContents {
+  std::vector<std::unique_ptr<tKVDTable>> Tables;
+  std::vector<std::unique_ptr<tKVDLocalisation>> StringFiles;
+};
+
 class tKVDStructureData {
 public:
   // Reads the structure description and builds the lists, tables and string files.
@@ -92,6 +99,10 @@ public:
   void SavePatch(const std::filesystem::path& baseFolder, const std::filesystem::path& patchPath,
                  const tStringList* description);
   void MakePatch(const std::filesystem::path& baseFolder, tIniProfile& patch) const;
+  // The same against contents held in memory, such as a copy taken at a load.
+  void MakePatch(const tKVDContents& base, tIniProfile& patch) const;
+  // A copy of the tables and string files as they are now.
+  tKVDContents CopyContents() const;
   void LoadPatch(const std::filesystem::path& patchPath);
   void ApplyPatch(const tIniProfile& patch);
   std::string ConversionMessage(const EKVDTableError& error) const;
@@ -117,9 +128,13 @@ private:
   void ReadUnitNames(const std::filesystem::path& path);
   void ReadBuildingLevels(const std::filesystem::path& path);
   void TakeDisplayNames(const std::vector<std::unique_ptr<tKVDLocalisation>>& stringFiles);
+  // A new, empty table with the columns of the one at position.
+  std::unique_ptr<tKVDTable> NewTableLike(int position) const;
   // A new table with the columns of the one at position, loaded from that folder's file.
   std::unique_ptr<tKVDTable> ReadTableAside(const std::filesystem::path& folder,
                                             int position) const;
+  void WriteTableDifference(int position, const tKVDTable& base, tIniProfile& patch) const;
+  void WriteStringFileDifference(int i, const tKVDLocalisation& base, tIniProfile& patch) const;
   std::filesystem::path RelativeDataPath(const tStringList& fileList,
                                          const std::string* name) const;
   std::filesystem::path FolderPath(const std::filesystem::path& dataFolder,

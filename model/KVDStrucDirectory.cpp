@@ -94,11 +94,29 @@ void tKVDStructureData::LoadDirectory(const std::filesystem::path& dataFolder) {
   for (int i = 0; i < StringFileCount(); ++i) StringFile(i).SwapContents(*stringFiles[i]);
 }
 
+std::unique_ptr<tKVDTable> tKVDStructureData::NewTableLike(int position) const {
+  const tKVDTable& current = Table(position);
+  return std::make_unique<tKVDTable>(current.HeaderMarker(), FieldTypes(position),
+                                     &current.RowNames(), current.Kind());
+}
+
+tKVDContents tKVDStructureData::CopyContents() const {
+  tKVDContents copy;
+  for (int position = 0; position < 3; ++position) {
+    copy.Tables.push_back(NewTableLike(position));
+    copy.Tables.back()->CopyRowsFrom(Table(position));
+  }
+  for (int i = 0; i < StringFileCount(); ++i) {
+    copy.StringFiles.push_back(std::make_unique<tKVDLocalisation>());
+    copy.StringFiles.back()->CopyFrom(StringFile(i));
+  }
+  return copy;
+}
+
 std::unique_ptr<tKVDTable> tKVDStructureData::ReadTableAside(const std::filesystem::path& folder,
                                                              int position) const {
   const tKVDTable& current = Table(position);
-  auto table = std::make_unique<tKVDTable>(current.HeaderMarker(), FieldTypes(position),
-                                           &current.RowNames(), current.Kind());
+  std::unique_ptr<tKVDTable> table = NewTableLike(position);
   try {
     table->LoadFromFile(TableFilePath(folder, position));
   } catch (EKVDTableError& e) {

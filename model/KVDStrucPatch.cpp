@@ -106,23 +106,40 @@ void tKVDStructureData::SavePatch(const std::filesystem::path& baseFolder,
 
 void tKVDStructureData::MakePatch(const std::filesystem::path& baseFolder,
                                   tIniProfile& patch) const {
-  tStringList lines;
-  for (int position = 0; position < 3; ++position) {
-    Table(position).Difference(*ReadTableAside(baseFolder, position), lines);
-    WriteRowDifferences(lines, TableFileName(position), patch);
-  }
+  for (int position = 0; position < 3; ++position)
+    WriteTableDifference(position, *ReadTableAside(baseFolder, position), patch);
+  // One base string file at a time: a folder's string files may be large.
   tKVDLocalisation base;
-  tKVDDifference difference;
   for (int i = 0; i < StringFileCount(); ++i) {
     base.LoadFromFile(StringFilePath(baseFolder, i));
-    StringFile(i).Difference(base, difference);
-    const tStringList& entries = difference.Entries();
-    const std::string section = LocSection(StringFileName(i));
-    for (int e = 0; e < entries.Count(); ++e) {
-      const tStringList* items = entries.ListAt(e);
-      patch.AppendValue(section, entries.NameAt(e),
-                        Quoted(items ? items->JoinCommaText() : std::string(entries.ValueAt(e))));
-    }
+    WriteStringFileDifference(i, base, patch);
+  }
+}
+
+void tKVDStructureData::MakePatch(const tKVDContents& base, tIniProfile& patch) const {
+  for (int position = 0; position < 3; ++position)
+    WriteTableDifference(position, *base.Tables.at(position), patch);
+  for (int i = 0; i < StringFileCount(); ++i)
+    WriteStringFileDifference(i, *base.StringFiles.at(i), patch);
+}
+
+void tKVDStructureData::WriteTableDifference(int position, const tKVDTable& base,
+                                             tIniProfile& patch) const {
+  tStringList lines;
+  Table(position).Difference(base, lines);
+  WriteRowDifferences(lines, TableFileName(position), patch);
+}
+
+void tKVDStructureData::WriteStringFileDifference(int i, const tKVDLocalisation& base,
+                                                  tIniProfile& patch) const {
+  tKVDDifference difference;
+  StringFile(i).Difference(base, difference);
+  const tStringList& entries = difference.Entries();
+  const std::string section = LocSection(StringFileName(i));
+  for (int e = 0; e < entries.Count(); ++e) {
+    const tStringList* items = entries.ListAt(e);
+    patch.AppendValue(section, entries.NameAt(e),
+                      Quoted(items ? items->JoinCommaText() : std::string(entries.ValueAt(e))));
   }
 }
 

@@ -395,6 +395,16 @@ void tKVDTable::SwapRows(tKVDTable& other) noexcept {
   for (auto& row : other.Rows) row->Owner = &other;
 }
 
+void tKVDTable::CopyRowsFrom(const tKVDTable& other) {
+  std::vector<std::unique_ptr<tKVDTableRow>> rows;
+  rows.reserve(other.Rows.size());
+  for (const auto& row : other.Rows) {
+    rows.push_back(std::make_unique<tKVDTableRow>(*this));
+    rows.back()->Parse(row->Format());
+  }
+  Rows.swap(rows);
+}
+
 void tKVDTable::SaveToFile(const std::filesystem::path& path) const {
   SaveFileAtomically(path, FileContent(path, [this] { return FormatFile(); }));
 }

@@ -225,6 +225,8 @@ public:
   // Exchanges all rows with other, a table of the same columns: a table read aside takes the
   // place of this one's rows without copying a field.
   void SwapRows(tKVDTable& other) noexcept;
+  // Replaces all rows by copies of other's, a table of the same columns, cell texts exact.
+  void CopyRowsFrom(const tKVDTable& other);
 
   int RowCount() const { return static_cast<int>(Rows.size()); }
   int ColumnCount() const { return static_cast<int>(Columns->size()); }
