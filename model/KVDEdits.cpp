@@ -171,6 +171,10 @@ void tKVDWorkingRow::SetCurrent(std::optional<int> position) {
     CurrentRow = tCurrent{*position, Table().RowName(*position)};
 }
 
+void tKVDWorkingRow::RefreshCurrent() {
+  if (CurrentRow) SetCurrent(CurrentRow->Position);
+}
+
 void tKVDWorkingRow::Revert() {
   if (const tKVDTableRow* row = Current()) Working->Parse(row->Format());
 }

@@ -93,6 +93,9 @@ public:
   // Makes the row at position current (none when it is not in the table); the working row is
   // not touched.
   void SetCurrent(std::optional<int> position);
+  // After an edit of the table (not a load): the row at the current position stays current,
+  // under the name it has now.
+  void RefreshCurrent();
   // The current table row into the working row, dropping its edits.
   void Revert();
   // Whether the working row's text differs from the current table row's.

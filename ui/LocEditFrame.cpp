@@ -1,6 +1,7 @@
 #include "LocEditFrame.h"
 
 #include "Dialogs.h"
+#include "EditHistory.h"
 #include "Errors.h"
 #include "KVDLoc.h"
 #include "KVDStruc.h"
@@ -210,7 +211,7 @@ void TLocEditor::BindData(tKVDStructureData& dataSet) {
   Bind(&dataSet);
 }
 
-void TLocEditor::DetachData() {
+void TLocEditor::Detach() {
   Bind(nullptr);
 }
 
@@ -218,7 +219,7 @@ void TLocEditor::Bind(tKVDStructureData* dataSet) {
   Data = dataSet;
   KeyList.reset();
   RefillTabs();
-  ShowStringFile(Data && Data->StringFileCount() > 0 ? &Data->StringFile(0) : nullptr);
+  ShowStringFile(Data && Data->StringFileCount() > 0 ? 0 : -1);
 }
 
 void TLocEditor::RefillTabs() {
@@ -234,11 +235,13 @@ void TLocEditor::RefillTabs() {
 }
 
 void TLocEditor::tcMainChange(int index) {
-  ShowStringFile(Data && index >= 0 ? &Data->StringFile(index) : nullptr);
+  ShowStringFile(index);
 }
 
-void TLocEditor::ShowStringFile(tKVDLocalisation* file) {
-  CurrentFile = file;
+void TLocEditor::ShowStringFile(int index) {
+  const bool shown = Data && index >= 0 && index < Data->StringFileCount();
+  CurrentFileIndex = shown ? index : -1;
+  CurrentFile = shown ? &Data->StringFile(index) : nullptr;
   FillStrings();
   FillSubLists();
 }
@@ -345,15 +348,30 @@ void TLocEditor::ApplyKeyList(const std::optional<TSubListRef>& list) {
 }
 
 void TLocEditor::vleStringsValidate(int row, const QString& value) {
-  std::string text = FromQt(value);
-  CurrentFile->ReplaceString(StringRows.Item(row), text);
-  StringRows.SetItem(row, std::string(StringRows.NameAt(row)) + "=" + text);
+  const std::string key(StringRows.NameAt(row));
+  const std::string text = FromQt(value);
+  tKVDLocalisation::CheckStorableValue(key, text);
+  tKVDEdit edit;
+  edit.AddString(CurrentFileIndex, key, std::string(StringRows.ValueAt(row)), text);
+  CommitEdit(History, *Data, QStringLiteral("правка строки «%1»").arg(ToQt(key)), std::move(edit),
+             this);
+  StringRows.SetItem(row, key + "=" + text);
+}
+
+void TLocEditor::CommitSubList(const QString& step, std::vector<std::string> items) {
+  const tStringList* shown = Find(CurrentSubList);
+  if (!shown) throw EConvertError("the sub-list shown is no longer in its string file");
+  tKVDEdit edit;
+  edit.AddSubList(CurrentFileIndex, CurrentSubList->Name, ItemsOf(*shown), std::move(items));
+  CommitEdit(History, *Data, step.arg(ToQt(CurrentSubList->Name)), std::move(edit), this);
 }
 
 void TLocEditor::vleSubListValidate(int row, const QString& value) {
-  tStringList* items = Find(CurrentSubList);
-  if (!items) throw EConvertError("the sub-list shown is no longer in its string file");
-  items->SetItem(row, StorableItem(value, CurrentSubList->Name, row));
+  const tStringList* shown = Find(CurrentSubList);
+  if (!shown) throw EConvertError("the sub-list shown is no longer in its string file");
+  std::vector<std::string> items = ItemsOf(*shown);
+  items.at(static_cast<size_t>(row)) = StorableItem(value, CurrentSubList->Name, row);
+  CommitSubList(QStringLiteral("правка списка «%1»"), std::move(items));
   QTextBlock line = memoSubList->document()->findBlockByNumber(row);
   if (!line.isValid()) return;
   QTextCursor cursor(line);
@@ -364,12 +382,18 @@ void TLocEditor::vleSubListValidate(int row, const QString& value) {
 void TLocEditor::CommitSubListText() {
   vleStrings->FinishEdit();
   vleSubList->FinishEdit();
-  tStringList* items = Find(CurrentSubList);
-  if (!items || pcMain->currentWidget() != tsLists || pcSubList->currentWidget() != tsMemo) return;
-  const QStringList lines = MemoLines(*memoSubList);
-  tStringList typed;
-  for (int i = 0; i < lines.size(); ++i) typed.Add(StorableItem(lines[i], CurrentSubList->Name, i));
-  items->CopyFrom(typed);
+  const tStringList* shown = Find(CurrentSubList);
+  if (!shown || pcMain->currentWidget() != tsLists || pcSubList->currentWidget() != tsMemo) return;
+  QStringList lines = MemoLines(*memoSubList);
+  // The text box cannot be told apart from one without a final empty line: a sub-list that ends
+  // with an empty item keeps it.
+  if (lines.isEmpty() ||
+      (!lines.back().isEmpty() && shown->Count() > 0 && shown->Item(shown->Count() - 1).empty()))
+    lines.append(QString());
+  std::vector<std::string> items;
+  for (int i = 0; i < lines.size(); ++i)
+    items.push_back(StorableItem(lines[i], CurrentSubList->Name, i));
+  CommitSubList(QStringLiteral("правка текста списка «%1»"), std::move(items));
   ShowSubList(CurrentSubList);
 }
 
@@ -379,6 +403,67 @@ void TLocEditor::RevertSubListText() {
     memoSubList->setPlainText(MemoText(*items));
   else
     ShowSubList(std::nullopt);
+}
+
+bool TLocEditor::ShowEdit(const tKVDEdit& edit, bool select) {
+  if (!Data) return false;
+  bool touched = false;
+  for (int f = 0; f < Data->StringFileCount(); ++f) touched = touched || edit.TouchesStringFile(f);
+  if (!touched) return false;
+  if (select) {
+    SelectChange(edit);
+  } else if (edit.TouchesStringFile(CurrentFileIndex)) {
+    // A file replaced whole may have new sub-lists; otherwise only texts changed.
+    const std::optional<TSubListRef> shown = CurrentSubList;
+    FillStrings();
+    if (!edit.StringFiles().empty()) FillSubLists();
+    if (shown && Find(shown)) SelectSubList(shown->Name);
+  }
+  return true;
+}
+
+void TLocEditor::SelectChange(const tKVDEdit& edit) {
+  int file = -1;
+  std::string string, subList;
+  if (!edit.Strings().empty()) {
+    file = edit.Strings().front().File;
+    string = edit.Strings().front().Key;
+  } else if (!edit.SubLists().empty()) {
+    file = edit.SubLists().front().File;
+    subList = edit.SubLists().front().Name;
+  } else if (!edit.StringFiles().empty()) {
+    file = edit.StringFiles().front().File;
+  }
+  if (file < 0) return;
+  {
+    const QSignalBlocker quiet(tcMain);
+    tcMain->setCurrentIndex(file);
+  }
+  ShowStringFile(file);
+  if (!string.empty()) SelectString(string);
+  if (!subList.empty()) SelectSubList(subList);
+}
+
+void TLocEditor::SelectString(const std::string& key) {
+  for (int row = 0; row < StringRows.Count(); ++row)
+    if (StringRows.NameAt(row) == key) {
+      pcMain->setCurrentWidget(tsStrings);
+      vleStrings->setCurrentCell(row, 1);
+      return;
+    }
+}
+
+void TLocEditor::SelectSubList(const std::string& name) {
+  for (int i = 0; i < lvLists->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = lvLists->topLevelItem(i);
+    if (item->data(0, RefRole).value<TSubListRef>().Name != name) continue;
+    pcMain->setCurrentWidget(tsLists);
+    if (lvLists->currentItem() == item)
+      ShowSubList(item->data(0, RefRole).value<TSubListRef>());
+    else
+      lvLists->setCurrentItem(item);
+    return;
+  }
 }
 
 } // namespace vorkant

@@ -8,12 +8,14 @@
 // knows a sub-list by its file and name and looks it up at each use: no view ever holds a list
 // that a load, whole or failed part-way, has freed.
 
+#include "EditorPage.h"
 #include "StringList.h"
 
 #include <QMetaType>
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -36,7 +38,7 @@ struct TSubListRef {
   friend bool operator==(const TSubListRef&, const TSubListRef&) = default;
 };
 
-class TLocEditor : public QWidget {
+class TLocEditor : public QWidget, public TEditorPage {
   Q_OBJECT
 
 public:
@@ -45,14 +47,18 @@ public:
 
   // After every load (RefreshEditors): one tab per string file, the first file shown, no
   // sub-list chosen, rows numbered.
-  void BindData(tKVDStructureData& dataSet);
+  void BindData(tKVDStructureData& dataSet) override;
   // Before the data set goes away: the frame forgets it and shows nothing, so that none of its
   // handlers, the sub-list list's change handler among them, reads the data any more.
-  void DetachData();
+  void Detach() override;
+  void CommitPending() override { CommitSubListText(); }
+  void DropPending() override { RevertSubListText(); }
+  bool ShowEdit(const tKVDEdit& edit, bool select) override;
 
   // From PostEditors, before every save and patch operation and by the accept action: commits
   // every pending edit, an open cell edit of either grid and, when the text page is in front,
-  // its lines as the items of the shown sub-list. A text that cannot be stored raises
+  // its lines as the items of the shown sub-list; a sub-list that ends with an empty item keeps
+  // it when the text lost its last empty line. A text that cannot be stored raises
   // EConvertError naming it; the sub-list and the text page then stay as they were.
   void CommitSubListText();
   // From CancelEditors, before every load and by the cancel action: the text page shows the
@@ -85,6 +91,7 @@ private:
 
   tKVDStructureData* Data = nullptr;
   tKVDLocalisation* CurrentFile = nullptr;
+  int CurrentFileIndex = -1;
   std::optional<TSubListRef> CurrentSubList;
   // The sub-list whose items label the rows of the sub-list grid; none numbers them.
   std::optional<TSubListRef> KeyList;
@@ -101,7 +108,13 @@ private:
 
   void Bind(tKVDStructureData* dataSet);
   void RefillTabs();
-  void ShowStringFile(tKVDLocalisation* file);
+  void ShowStringFile(int index);
+  // Brings the first string or sub-list that the edit changed into view.
+  void SelectChange(const tKVDEdit& edit);
+  void SelectString(const std::string& key);
+  void SelectSubList(const std::string& name);
+  // Commits the change of the shown sub-list's items as one step.
+  void CommitSubList(const QString& step, std::vector<std::string> items);
   void ShowSubList(const std::optional<TSubListRef>& list);
   void FillSubListRows(const tStringList* items);
   void FillKeyLists();

@@ -11,6 +11,9 @@
 #include "UTEFrame.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -72,6 +75,7 @@ TfmMain::TfmMain(std::filesystem::path programFolder, QStringList arguments)
   CreateActions();
   CreateMenuAndToolBar();
   CreatePages();
+  ConnectHistory();
   auto* notice = new QLabel(QStringLiteral("Vorkant"), this);
   notice->setMinimumWidth(50);
   statusBar()->addWidget(notice);
@@ -142,6 +146,10 @@ void TfmMain::CreateActions() {
        &TfmMain::actFilterExecute},
       {&actMakeGamePatch, "actMakeGamePatch", "Создать патч обновления...", "",
        QKeySequence("Ctrl+Alt+M"), QStyle::SP_BrowserReload, &TfmMain::actMakeGamePatchExecute},
+      {&actUndo, "actUndo", "Отменить", "", QKeySequence("Ctrl+Z"), QStyle::SP_ArrowBack,
+       &TfmMain::actUndoExecute},
+      {&actRedo, "actRedo", "Повторить", "", QKeySequence("Ctrl+Y"), QStyle::SP_ArrowForward,
+       &TfmMain::actRedoExecute},
   };
   for (const Definition& d : definitions) {
     auto* action = new QAction(style()->standardIcon(d.Icon), d.Caption, this);
@@ -150,10 +158,13 @@ void TfmMain::CreateActions() {
     action->setStatusTip(d.Hint);
     action->setShortcut(d.Shortcut);
     auto handler = d.Handler;
-    connect(action, &QAction::triggered, this,
-            [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this, [this, handler] { RunAction(handler); });
     *d.Field = action;
   }
+  actAbout->setIcon({}); // on the menu bar with its caption
+  actUndo->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), actUndo->icon()));
+  actRedo->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"), actRedo->icon()));
+  actRedo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
   // Only its shortcut reaches it: it must belong to the window to fire.
   addAction(actMakeGamePatch);
 }
@@ -164,6 +175,9 @@ void TfmMain::CreateMenuAndToolBar() {
                         actSaveGameData, actSaveStandardData, actSaveDataAs});
   QMenu* patches = menuBar()->addMenu(QStringLiteral("Патчи"));
   patches->addActions({actLoadPatch, actApplyPatch, actSavePatch, actSavePatchAs, actMakePatch});
+  QMenu* edits = menuBar()->addMenu(QStringLiteral("Правка"));
+  edits->setObjectName("mnEdit");
+  edits->addActions({actUndo, actRedo});
   menuBar()->addAction(actAbout);
   menuBar()->setObjectName("mmMain");
 
@@ -175,6 +189,7 @@ void TfmMain::CreateMenuAndToolBar() {
                                          {actLoadPatch, actSavePatch, actSavePatchAs},
                                          {actApplyPatch, actMakePatch},
                                          {actPost, actCancel},
+                                         {actUndo, actRedo},
                                          {actFilter}};
   for (const auto& group : groups) {
     if (group.front() != actLoadData) bar->addSeparator();
@@ -195,27 +210,86 @@ void TfmMain::CreatePages() {
   setCentralWidget(PageControl1);
 }
 
+std::vector<TEditorPage*> TfmMain::EditorPages() const {
+  return {pteMain, uteMain, leMain};
+}
+
+void TfmMain::ConnectHistory() {
+  for (TEditorPage* page : EditorPages()) page->SetHistory(&Edits);
+  connect(&Edits, &TEditHistory::AboutToCommit, this, [this] { KeepLoadedContents(); });
+  // The page that made a step shows it already; the others may show what it changed.
+  connect(&Edits, &TEditHistory::Committed, this,
+          [this](const tKVDEdit& edit, const TEditorPage* origin) {
+            for (TEditorPage* page : EditorPages())
+              if (page != origin) page->ShowEdit(edit, false);
+          });
+  // Undone or redone, the change is shown where it is, on the first page it touched.
+  connect(&Edits, &TEditHistory::Replayed, this, [this](const tKVDEdit& edit) {
+    QWidget* shown = nullptr;
+    for (TEditorPage* page : EditorPages())
+      if (page->ShowEdit(edit, true) && !shown) shown = dynamic_cast<QWidget*>(page);
+    if (shown) PageControl1->setCurrentWidget(shown);
+  });
+  QUndoStack& steps = Edits.Stack();
+  connect(&steps, &QUndoStack::indexChanged, this, [this] {
+    UpdateCaption();
+    UpdateUndoActions();
+    WriteRecovery();
+  });
+  connect(&steps, &QUndoStack::cleanChanged, this, [this] { UpdateCaption(); });
+  UpdateUndoActions();
+}
+
+void TfmMain::RunAction(void (TfmMain::*handler)()) {
+  RunGuarded([&] {
+    try {
+      (this->*handler)();
+    } catch (const EKVDTableError& e) {
+      ShowFailure(e);
+    }
+  });
+}
+
+void TfmMain::ShowFailure(const std::exception& failure) {
+  const auto* conversion = dynamic_cast<const EKVDTableError*>(&failure);
+  ShowText(conversion && DataSet ? ToQt(DataSet->ConversionMessage(*conversion))
+                                 : FailureText(failure));
+}
+
 void TfmMain::RefreshEditors() {
-  pteMain->BindData(*DataSet);
-  pteMain->RebuildList();
-  uteMain->BindData(*DataSet);
-  uteMain->RebuildList();
-  leMain->BindData(*DataSet);
+  for (TEditorPage* page : EditorPages()) page->BindData(*DataSet);
 }
 
 void TfmMain::PostEditors() {
-  pteMain->CommitRow();
-  uteMain->CommitRow();
+  for (TEditorPage* page : EditorPages()) page->CommitPending();
 }
 
 void TfmMain::CancelEditors() {
-  pteMain->ShowCurrentRow();
-  uteMain->ShowCurrentRow();
+  for (TEditorPage* page : EditorPages()) page->DropPending();
 }
 
 void TfmMain::SetPatchFile(const std::filesystem::path& path) {
   PatchFile = path;
-  setWindowTitle(Caption + QStringLiteral(" - ") + QString::fromStdString(path.string()));
+  UpdateCaption();
+}
+
+// A "*" before the caption while the data holds edits that nothing has written.
+void TfmMain::UpdateCaption() {
+  QString caption = Caption;
+  if (!PatchFile.empty())
+    caption += QStringLiteral(" - ") + QString::fromStdString(PatchFile.string());
+  setWindowTitle(Edits.Stack().isClean() ? caption : QStringLiteral("*") + caption);
+}
+
+void TfmMain::UpdateUndoActions() {
+  const QUndoStack& steps = Edits.Stack();
+  auto name = [](const QString& verb, const QString& step) {
+    return step.isEmpty() ? verb : verb + QStringLiteral(" ") + step;
+  };
+  actUndo->setText(name(QStringLiteral("Отменить"), steps.undoText()));
+  actRedo->setText(name(QStringLiteral("Повторить"), steps.redoText()));
+  actUndo->setEnabled(steps.canUndo());
+  actRedo->setEnabled(steps.canRedo());
 }
 
 void TfmMain::ShowText(const QString& text) {
@@ -223,7 +297,7 @@ void TfmMain::ShowText(const QString& text) {
 }
 
 bool TfmMain::FormCreate() {
-  setWindowTitle(Caption);
+  UpdateCaption();
   QLocale::setDefault(QLocale::c()); // numbers are read and written with "."
   SetSettingsFile(ProgramFolder / (Arguments.isEmpty() ? std::string("Vorkant.INI")
                                                        : Arguments.front().toStdString() + ".ini"));
@@ -269,6 +343,7 @@ bool TfmMain::FormCreate() {
   CheckListBox& classes = uteMain->ClassFilter();
   classes.SetChecked(classes.Count() - 1, true); // "Все", all classes
   RefreshEditors();
+  OfferRecovery();
   return true;
 }
 
@@ -315,8 +390,8 @@ void TfmMain::FormDestroy() {
     }
   }
   // No frame may look at the data while it goes away.
-  uteMain->DetachListChange();
-  leMain->DetachData();
+  for (TEditorPage* page : EditorPages()) page->Detach();
+  Edits.Bind(nullptr);
   DataSet.reset();
 }
 
@@ -340,7 +415,13 @@ void TfmMain::OpenStandardDir(const std::filesystem::path& folder) {
 void TfmMain::LoadFolder(const std::filesystem::path& folder) {
   CancelEditors();
   DataSet->LoadDirectory(folder);
+  DataLoaded();
   RefreshEditors();
+}
+
+void TfmMain::DataLoaded() {
+  Edits.Bind(DataSet.get());
+  LoadedContents.reset();
 }
 
 void TfmMain::RecoverWithGameData(const QString& message) {
@@ -356,6 +437,7 @@ std::optional<std::filesystem::path> TfmMain::AskPatchFileToSave() {
 }
 
 void TfmMain::actLoadDataExecute() {
+  if (!MaySetEditsAside()) return;
   auto folder = Dialogs().ChooseFolder(SettingsFolderTitle, QString());
   if (!folder) return;
   try {
@@ -371,14 +453,15 @@ void TfmMain::actLoadDataExecute() {
 }
 
 void TfmMain::actLoadGameDataExecute() {
-  LoadFolder(GameDir);
+  if (MaySetEditsAside()) LoadFolder(GameDir);
 }
 
 void TfmMain::actLoadStandardDataExecute() {
-  LoadFolder(StandardDir);
+  if (MaySetEditsAside()) LoadFolder(StandardDir);
 }
 
 void TfmMain::actLoadPatchExecute() {
+  if (!MaySetEditsAside()) return;
   auto file =
       Dialogs().OpenFile(QStringLiteral("Открыть патч"), PatchFilter, QStringLiteral("kvt"));
   if (!file) return;
@@ -386,6 +469,7 @@ void TfmMain::actLoadPatchExecute() {
     CancelEditors();
     DataSet->LoadDirectory(StandardDir);
     DataSet->LoadPatch(NativePath(*file));
+    DataLoaded();
     RefreshEditors();
     SetPatchFile(NativePath(*file));
   } catch (const std::exception& e) {
@@ -399,12 +483,20 @@ void TfmMain::actApplyPatchExecute() {
   if (!file) return;
   PostEditors();
   try {
-    CancelEditors();
-    DataSet->LoadPatch(NativePath(*file));
-    RefreshEditors();
+    ApplyPatchAsStep(NativePath(*file),
+                     QStringLiteral("применение патча «%1»").arg(QFileInfo(*file).fileName()));
   } catch (const std::exception& e) {
     RecoverWithGameData(WithReason(Lines({PatchFileFailed, GameDataWillLoad}), e));
   }
+}
+
+void TfmMain::ApplyPatchAsStep(const std::filesystem::path& file, const QString& step) {
+  KeepLoadedContents();
+  const tKVDContents before = DataSet->CopyContents();
+  CancelEditors();
+  DataSet->LoadPatch(file);
+  RefreshEditors();
+  Edits.Record(step, tKVDEdit::Between(before, *DataSet));
 }
 
 void TfmMain::actMakePatchExecute() {
@@ -416,8 +508,15 @@ void TfmMain::actMakePatchExecute() {
 }
 
 void TfmMain::actSavePatchExecute() {
-  if (PatchFile.empty()) return actSavePatchAsExecute();
-  SavePatchInto(PatchFile, StandardDir);
+  SavePatch();
+}
+
+bool TfmMain::SavePatch() {
+  if (!PatchFile.empty()) return SavePatchInto(PatchFile, StandardDir);
+  auto file = AskPatchFileToSave();
+  if (!file || !SavePatchInto(*file, StandardDir)) return false;
+  SetPatchFile(*file);
+  return true;
 }
 
 void TfmMain::actSavePatchAsExecute() {
@@ -449,6 +548,7 @@ bool TfmMain::SaveDataInto(const std::filesystem::path& folder) {
   PostEditors();
   try {
     DataSet->SaveDirectory(folder);
+    EditsSaved();
     return true;
   } catch (const std::exception& e) {
     ShowText(WithReason(DataSaveFailed, e));
@@ -461,6 +561,7 @@ bool TfmMain::SavePatchInto(const std::filesystem::path& file,
   PostEditors();
   try {
     DataSet->SavePatch(baseFolder, file, nullptr);
+    EditsSaved();
     return true;
   } catch (const std::exception& e) {
     ShowText(WithReason(PatchFailed, e));
@@ -477,6 +578,7 @@ void TfmMain::actAboutExecute() {
 
 void TfmMain::actPostExecute() {
   PostEditors();
+  uteMain->UpdateRatings();
 }
 
 void TfmMain::actCancelExecute() {
@@ -486,6 +588,109 @@ void TfmMain::actCancelExecute() {
 void TfmMain::actFilterExecute() {
   leMain->FillStrings();
   leMain->FillSubLists();
+}
+
+// Pending edits become a step first, so that nothing typed is lost; undoing right after takes
+// them back.
+void TfmMain::actUndoExecute() {
+  PostEditors();
+  Edits.Stack().undo();
+}
+
+void TfmMain::actRedoExecute() {
+  PostEditors();
+  Edits.Stack().redo();
+}
+
+void TfmMain::EditsSaved() {
+  Edits.Stack().setClean();
+}
+
+bool TfmMain::MaySetEditsAside() {
+  if (Edits.Stack().isClean()) return true;
+  switch (Dialogs().AskYesNoCancel(QStringLiteral("Сохранить изменения в патч?"),
+                                   QStringLiteral("Запрос"))) {
+  case TAnswer::Yes:
+    return SavePatch();
+  case TAnswer::No:
+    RemoveRecovery();
+    return true;
+  case TAnswer::Cancel:
+    break;
+  }
+  return false;
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+  bool mayClose = false;
+  RunGuarded([&] {
+    try {
+      mayClose = MaySetEditsAside();
+    } catch (const EKVDTableError& e) {
+      ShowFailure(e);
+    }
+  });
+  if (mayClose)
+    event->accept();
+  else
+    event->ignore();
+}
+
+// ---- recovery after a crash ------------------------------------------------------------------
+
+std::filesystem::path TfmMain::RecoveryFile() const {
+  std::filesystem::path file = SettingsFile;
+  return file.replace_filename(SettingsFile.stem().string() + ".recovery.kvt");
+}
+
+void TfmMain::KeepLoadedContents() {
+  if (!LoadedContents && DataSet) LoadedContents = DataSet->CopyContents();
+}
+
+// After every step: the unsaved edits as a patch against the data as loaded, replaced whole.
+void TfmMain::WriteRecovery() {
+  if (Edits.Stack().isClean() || !LoadedContents || !DataSet) {
+    if (RecoveryWritten) RemoveRecovery();
+    return;
+  }
+  try {
+    tIniProfile patch(RecoveryFile(), tIniProfile::tStartEmpty{});
+    DataSet->MakePatch(*LoadedContents, patch);
+    patch.Flush();
+    RecoveryWritten = true;
+  } catch (const std::exception& e) {
+    statusBar()->showMessage(QStringLiteral("Не удалось сохранить изменения для восстановления: ") +
+                             FailureText(e));
+  }
+}
+
+void TfmMain::RemoveRecovery() {
+  std::error_code ec;
+  std::filesystem::remove(RecoveryFile(), ec);
+  RecoveryWritten = false;
+}
+
+// Yes applies the patch as one step and keeps it unsaved; any other answer keeps the file under
+// a name with the time, so that nothing is deleted.
+void TfmMain::OfferRecovery() {
+  const std::filesystem::path file = RecoveryFile();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return;
+  if (Dialogs().AskYesNoCancel(
+          QStringLiteral("Найдены несохранённые изменения прошлого сеанса. Восстановить?"),
+          QStringLiteral("Запрос")) == TAnswer::Yes) {
+    try {
+      ApplyPatchAsStep(file, QStringLiteral("восстановление изменений прошлого сеанса"));
+      return;
+    } catch (const std::exception& e) {
+      ShowText(WithReason(PatchFileFailed, e));
+      LoadFolder(GameDir);
+    }
+  }
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  std::filesystem::path kept = file;
+  kept.replace_filename(file.stem().string() + "-" + stamp.toStdString() + ".kvt");
+  std::filesystem::rename(file, kept, ec);
 }
 
 // An update patch: the current edits against the game folder as it lies on disk, so that the

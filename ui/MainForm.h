@@ -2,6 +2,7 @@
 // The main window: owns the one data set, hosts the three editor frames and offers every load,
 // save and patch operation as an action.
 
+#include "EditHistory.h"
 #include "KVDStruc.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@ class QTabWidget;
 
 namespace vorkant {
 
+class TEditorPage;
 class TProjectileTableEditor;
 class TLocEditor;
 class TUnitTableEditor;
@@ -47,14 +49,22 @@ public:
   const std::filesystem::path& PatchFilePath() const { return PatchFile; }
   QAction* Action(const QString& name) const;
   QTabWidget* Pages() const { return PageControl1; }
+  TEditHistory& History() { return Edits; }
+  // Where the unsaved edits are kept against a crash: beside the settings file.
+  std::filesystem::path RecoveryFile() const;
 
   QAction *actLoadData, *actLoadGameData, *actLoadStandardData, *actLoadPatch, *actApplyPatch,
       *actMakePatch, *actSavePatch, *actSavePatchAs, *actSaveData, *actSaveDataAs, *actSaveGameData,
-      *actSaveStandardData, *actAbout, *actPost, *actCancel, *actFilter, *actMakeGamePatch;
+      *actSaveStandardData, *actAbout, *actPost, *actCancel, *actFilter, *actMakeGamePatch,
+      *actUndo, *actRedo;
 
   TUnitTableEditor* uteMain = nullptr;
   TProjectileTableEditor* pteMain = nullptr;
   TLocEditor* leMain = nullptr;
+
+protected:
+  // Asks before unsaved edits are dropped; stays open when the user cancels.
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   std::filesystem::path ProgramFolder;
@@ -63,10 +73,25 @@ private:
   std::filesystem::path DataDir, GameDir, StandardDir, SettingsFile, PatchFile;
   QString PatchFilter;
   QTabWidget* PageControl1 = nullptr;
+  TEditHistory Edits;
+  // The contents as last loaded, taken before the first step changes them: the base of the
+  // recovery patch.
+  std::optional<tKVDContents> LoadedContents;
+  // Whether this run wrote the recovery patch; a file left by another run is not removed.
+  bool RecoveryWritten = false;
 
   void CreateActions();
   void CreateMenuAndToolBar();
   void CreatePages();
+  void ConnectHistory();
+  // The pages in the order the broadcasts walk them.
+  std::vector<TEditorPage*> EditorPages() const;
+  void UpdateCaption();
+  void UpdateUndoActions();
+  // Runs an action's handler: no failure leaves it, a conversion error is shown as the data
+  // set words it.
+  void RunAction(void (TfmMain::*handler)());
+  void ShowFailure(const std::exception& failure);
   void FormDestroy();
   void WarnOfSettingsReadBadly(const tIniProfile& settings);
   bool StartPositionNameIsPlain(const std::string& name);
@@ -88,6 +113,24 @@ private:
   void actCancelExecute();
   void actFilterExecute();
   void actMakeGamePatchExecute();
+  void actUndoExecute();
+  void actRedoExecute();
+
+  // After every load: the history and the recovery base belong to the data replaced.
+  void DataLoaded();
+  // When the data holds edits no save has written: asks whether to save them as a patch first.
+  // False when the user chose to stay (or the save failed).
+  bool MaySetEditsAside();
+  // Saves the patch as Ctrl+S does; false when cancelled or failed.
+  bool SavePatch();
+  void EditsSaved();
+  // Applies a patch file to the data being edited as one step.
+  void ApplyPatchAsStep(const std::filesystem::path& file, const QString& step);
+  void KeepLoadedContents();
+  void WriteRecovery();
+  void RemoveRecovery();
+  // At start-up: a recovery patch left by a run that did not end cleanly is offered.
+  void OfferRecovery();
 
   // Drops pending edits, loads the folder and re-binds the frames.
   void LoadFolder(const std::filesystem::path& folder);

@@ -21,8 +21,10 @@ constexpr int RowRole = Qt::UserRole;
 } // namespace
 
 TProjectileTableEditor::TProjectileTableEditor(QWidget* parent)
-    : QWidget(parent), lvProjectiles(new QTreeWidget), Splitter1(new QSplitter),
-      peMain(new TProjectileEditor) {
+    : TTableEditorPage(TableProjectiles,
+                       QStringLiteral("Данные оружия изменены. Принять изменения?"),
+                       QStringLiteral("оружия"), parent),
+      lvProjectiles(new QTreeWidget), Splitter1(new QSplitter), peMain(new TProjectileEditor) {
   lvProjectiles->setObjectName("lvProjectiles");
   lvProjectiles->setRootIsDecorated(false);
   lvProjectiles->setColumnCount(1);
@@ -35,6 +37,7 @@ TProjectileTableEditor::TProjectileTableEditor(QWidget* parent)
   peMain->setObjectName("peMain");
   peMain->Grid().SetColumnWidths(290, 212);
   peMain->setEnabled(false);
+  SetRowEditor(*peMain);
 
   Splitter1->setObjectName("Splitter1");
   Splitter1->setHandleWidth(8);
@@ -54,20 +57,25 @@ TProjectileTableEditor::~TProjectileTableEditor() {
 }
 
 void TProjectileTableEditor::BindData(tKVDStructureData& dataSet) {
-  Data = &dataSet;
   {
     QSignalBlocker detached(lvProjectiles);
     lvProjectiles->clear();
   }
-  peMain->BindData(dataSet);
-  auto fresh = std::make_unique<tKVDTableRow>(dataSet.Table(TableProjectiles));
-  CurrentRow.reset();
-  peMain->SetRow(*fresh);
-  WorkingRow = std::move(fresh); // the old one goes once the editor no longer holds it
+  BindRows(dataSet);
+  RebuildList();
+}
+
+void TProjectileTableEditor::Detach() {
+  {
+    QSignalBlocker detached(lvProjectiles);
+    lvProjectiles->clear();
+  }
+  DetachRows();
   peMain->setEnabled(false);
 }
 
 void TProjectileTableEditor::RebuildList() {
+  if (!Data) return;
   {
     QSignalBlocker detached(lvProjectiles);
     lvProjectiles->setUpdatesEnabled(false);
@@ -95,6 +103,13 @@ void TProjectileTableEditor::FillProjectiles() {
   }
 }
 
+QTreeWidgetItem* TProjectileTableEditor::ItemOfRow(int row) const {
+  for (int i = 0; i < lvProjectiles->topLevelItemCount(); ++i)
+    if (lvProjectiles->topLevelItem(i)->data(0, RowRole).toInt() == row)
+      return lvProjectiles->topLevelItem(i);
+  return nullptr;
+}
+
 void TProjectileTableEditor::lvProjectilesChange(QTreeWidgetItem* item) {
   RunGuarded([&] {
     try {
@@ -105,60 +120,23 @@ void TProjectileTableEditor::lvProjectilesChange(QTreeWidgetItem* item) {
   });
 }
 
-tKVDTableRow* TProjectileTableEditor::CurrentTableRow() const {
-  if (!Data || !CurrentRow) return nullptr;
-  tKVDTable& table = Data->Table(TableProjectiles);
-  return *CurrentRow < table.RowCount() ? &table.Row(*CurrentRow) : nullptr;
+void TProjectileTableEditor::FocusCurrentItem() {
+  QTreeWidgetItem* item =
+      Working.CurrentPosition() ? ItemOfRow(*Working.CurrentPosition()) : nullptr;
+  if (!item || item == lvProjectiles->currentItem()) return;
+  QSignalBlocker detached(lvProjectiles);
+  lvProjectiles->setCurrentItem(item);
 }
 
-void TProjectileTableEditor::SelectRow(std::optional<int> row) {
-  const bool current = CurrentTableRow() != nullptr;
-  if (row == (current ? CurrentRow : std::nullopt)) return;
-  StoreEditor();
-  if (current && RowChanged()) {
-    switch (Dialogs().AskYesNoCancel(QStringLiteral("Данные оружия изменены. Принять изменения?"),
-                                     QStringLiteral("Запрос"))) {
-    case TAnswer::Cancel:
-      return;
-    case TAnswer::Yes:
-      CommitRow();
-      break;
-    case TAnswer::No:
-      break;
-    }
+bool TProjectileTableEditor::ShowEdit(const tKVDEdit& edit, bool select) {
+  const std::vector<int> rows = ChangedRows(edit);
+  if (rows.empty() || !Data) return false;
+  ReshowCurrentRow();
+  if (select) {
+    // Nothing is pending now: moving to the changed row asks nothing.
+    if (QTreeWidgetItem* item = ItemOfRow(rows.front())) lvProjectiles->setCurrentItem(item);
   }
-  CurrentRow = row;
-  ShowCurrentRow();
-}
-
-bool TProjectileTableEditor::RowChanged() const {
-  return WorkingRow->Difference(*CurrentTableRow()) != UnchangedMarker;
-}
-
-void TProjectileTableEditor::StoreEditor() {
-  try {
-    peMain->StoreControls();
-  } catch (EKVDTableError& e) {
-    if (CurrentTableRow())
-      e.SetRow(*CurrentRow, Data->Table(TableProjectiles).RowName(*CurrentRow));
-    e.SetFileName(Data->TableFileName(TableProjectiles));
-    throw;
-  }
-}
-
-void TProjectileTableEditor::CommitRow() {
-  tKVDTableRow* row = CurrentTableRow();
-  if (!row) return;
-  StoreEditor();
-  row->Parse(WorkingRow->Format());
-}
-
-void TProjectileTableEditor::ShowCurrentRow() {
-  tKVDTableRow* row = CurrentTableRow();
-  peMain->setEnabled(row != nullptr);
-  if (!row) return;
-  WorkingRow->Parse(row->Format());
-  peMain->ShowControls();
+  return true;
 }
 
 } // namespace vorkant

@@ -138,12 +138,15 @@ public:
 };
 
 TUnitTableEditor::TUnitTableEditor(QWidget* parent)
-    : QWidget(parent), ueMain(new TUnitEditor), Splitter1(new QSplitter), tcUnits(new QTabBar),
+    : TTableEditorPage(TableUnits, QStringLiteral("Данные юнита изменены. Принять изменения?"),
+                       QStringLiteral("юнита"), parent),
+      ueMain(new TUnitEditor), Splitter1(new QSplitter), tcUnits(new QTabBar),
       pnTroopFilter(new QWidget), pcFilter(new QTabWidget), clbCalc(new CheckListBox),
       lvUnits(new QTreeWidget) {
   ueMain->setObjectName("ueMain");
   ueMain->setEnabled(false);
   ueMain->Pages().setCurrentIndex(1); // "Параметры производства"
+  SetRowEditor(*ueMain);
 
   Splitter1->setObjectName("Splitter1");
   Splitter1->addWidget(CreateListPanel());
@@ -158,7 +161,7 @@ TUnitTableEditor::TUnitTableEditor(QWidget* parent)
 }
 
 TUnitTableEditor::~TUnitTableEditor() {
-  DetachListChange();
+  Detach();
 }
 
 QWidget* TUnitTableEditor::CreateListPanel() {
@@ -258,18 +261,11 @@ void TUnitTableEditor::Guarded(const std::function<void()>& handler) const {
 // ---- binding -------------------------------------------------------------------------------
 
 void TUnitTableEditor::BindData(tKVDStructureData& dataSet) {
-  Data = &dataSet;
   {
     QSignalBlocker detached(lvUnits);
     lvUnits->clear();
   }
-  ueMain->BindData(dataSet);
-  auto fresh = std::make_unique<tKVDTableRow>(dataSet.Table(TableUnits));
-  Current.reset();
-  ueMain->SetRow(*fresh);
-  WorkingRow = std::move(fresh); // the old one goes once the editor no longer holds it
-  ueMain->setEnabled(false);
-
+  BindRows(dataSet);
   for (CheckListBox* list : {clbFractions, clbCultures, clbPeriods}) ueMain->SetupControl(*list);
   for (int i = 0; i < clbPeriods->Count(); ++i)
     if (clbPeriods->Ordinal(i) == AllPeriods) {
@@ -280,11 +276,12 @@ void TUnitTableEditor::BindData(tKVDStructureData& dataSet) {
     for (int i = 0; i < list->Count(); ++i) list->SetChecked(i, true);
   for (int i = 0; i < clbFractions->Count(); ++i)
     clbFractions->SetChecked(i, clbFractions->Ordinal(i) == AllFactions);
+  RebuildList();
 }
 
-void TUnitTableEditor::DetachListChange() {
+void TUnitTableEditor::Detach() {
   disconnect(lvUnits, &QTreeWidget::currentItemChanged, this, nullptr);
-  Data = nullptr;
+  DetachRows();
 }
 
 TUnitTableEditor::TTab TUnitTableEditor::ShownTab() const {
@@ -295,11 +292,6 @@ tKVDTableRow* TUnitTableEditor::TableRow(int position) const {
   if (!Data) return nullptr;
   tKVDTable& units = Data->Table(TableUnits);
   return position >= 0 && position < units.RowCount() ? &units.Row(position) : nullptr;
-}
-
-tKVDTableRow* TUnitTableEditor::CurrentTableRow() const {
-  tKVDTableRow* row = Current ? TableRow(Current->Position) : nullptr;
-  return row && row->Field(0).GetText() == Current->Key ? row : nullptr;
 }
 
 tRatingOptions TUnitTableEditor::RatingOptions() const {
@@ -336,8 +328,12 @@ void TUnitTableEditor::RebuildList() {
     SortList();
     lvUnits->setCurrentItem(nullptr);
   }
-  if (lvUnits->topLevelItemCount() == 0) return SelectRow(std::nullopt);
-  QTreeWidgetItem* item = Current ? ItemOfRow(Current->Position) : nullptr;
+  if (lvUnits->topLevelItemCount() == 0) {
+    SelectRow(std::nullopt);
+    return;
+  }
+  const std::optional<int> current = Working.CurrentPosition();
+  QTreeWidgetItem* item = current ? ItemOfRow(*current) : nullptr;
   lvUnits->setCurrentItem(item ? item : lvUnits->topLevelItem(0));
 }
 
@@ -456,73 +452,52 @@ bool TUnitTableEditor::PassesPeriodFilter(const tKVDTableRow& unit) const {
 
 // ---- selecting and accepting ---------------------------------------------------------------
 
-void TUnitTableEditor::SelectRow(std::optional<int> position) {
-  const bool current = CurrentTableRow() != nullptr;
-  if (position == (current ? std::optional(Current->Position) : std::nullopt)) return;
-  StoreEditor();
-  if (current) {
-    if (!RowChanged()) {
-      ueMain->StoreNames();
-    } else {
-      switch (Dialogs().AskYesNoCancel(QStringLiteral("Данные юнита изменены. Принять изменения?"),
-                                       QStringLiteral("Запрос"))) {
-      case TAnswer::Cancel:
-        return FocusCurrentItem();
-      case TAnswer::Yes:
-        CommitRow();
-        break;
-      case TAnswer::No:
-        break;
-      }
-    }
-  }
-  const tKVDTableRow* row = position ? TableRow(*position) : nullptr;
-  if (row)
-    Current = TCurrent{*position, row->Field(0).GetText()};
-  else
-    Current.reset();
-  ShowCurrentRow();
-  FocusCurrentItem();
+void TUnitTableEditor::AddPendingChanges(tKVDEdit& edit) const {
+  ueMain->AddNameChanges(edit);
 }
 
-bool TUnitTableEditor::RowChanged() const {
-  const tKVDTableRow* row = CurrentTableRow();
-  return row && WorkingRow->Difference(*row) != UnchangedMarker;
-}
-
-void TUnitTableEditor::StoreEditor() {
-  try {
-    ueMain->StoreControls();
-  } catch (EKVDTableError& e) {
-    if (Current) e.SetRow(Current->Position, Current->Key);
-    e.SetFileName(Data->TableFileName(TableUnits));
-    throw;
-  }
+void TUnitTableEditor::RowCommitted() {
+  ueMain->RefreshNames();
+  RebuildList();
 }
 
 void TUnitTableEditor::FocusCurrentItem() {
-  QTreeWidgetItem* item = Current ? ItemOfRow(Current->Position) : nullptr;
+  const std::optional<int> current = Working.CurrentPosition();
+  QTreeWidgetItem* item = current ? ItemOfRow(*current) : nullptr;
   if (!item || item == lvUnits->currentItem()) return;
   QSignalBlocker detached(lvUnits);
   lvUnits->setCurrentItem(item);
 }
 
-void TUnitTableEditor::CommitRow() {
-  tKVDTableRow* row = CurrentTableRow();
-  if (!row) return;
-  StoreEditor();
-  // The names first: a name the string file refuses leaves the table row as it was.
-  ueMain->StoreNames();
-  row->Parse(WorkingRow->Format());
-  RebuildList();
+TUnitTableEditor::TTab TUnitTableEditor::TabOf(int position) const {
+  const tKVDTableRow* unit = TableRow(position);
+  if (!unit || IsTroop(*unit)) return TabTroops;
+  return UnitClass(*unit) == ClassShip ? TabShips : TabAgents;
 }
 
-void TUnitTableEditor::ShowCurrentRow() {
-  tKVDTableRow* row = CurrentTableRow();
-  ueMain->setEnabled(row != nullptr);
-  if (!row) return;
-  WorkingRow->Parse(row->Format());
-  ueMain->ShowControls();
+bool TUnitTableEditor::ShowEdit(const tKVDEdit& edit, bool select) {
+  if (!Data) return false;
+  const std::vector<int> rows = ChangedRows(edit);
+  const bool names =
+      edit.TouchesStringFile(LocUnitNames) || edit.TouchesStringFile(LocUnitDescriptions);
+  if (rows.empty() && !names) return false;
+  // The names the user did not change show what the string files hold now.
+  ueMain->RefreshNames();
+  if (!rows.empty()) {
+    ReshowCurrentRow();
+    if (select) {
+      // Nothing is pending now: moving to the changed unit asks nothing.
+      Working.SetCurrent(rows.front());
+      ShowCurrentRow();
+      if (TabOf(rows.front()) != ShownTab()) {
+        QSignalBlocker quiet(tcUnits);
+        tcUnits->setCurrentIndex(TabOf(rows.front()));
+        pnTroopFilter->setVisible(ShownTab() == TabTroops);
+      }
+    }
+  }
+  RebuildList();
+  return !rows.empty() || names;
 }
 
 // ---- sorting -------------------------------------------------------------------------------
@@ -575,7 +550,8 @@ int TUnitTableEditor::SortedShipValue(int position) const {
 // ---- event handlers ------------------------------------------------------------------------
 
 void TUnitTableEditor::lvUnitsChange(QTreeWidgetItem* item) {
-  SelectRow(item ? std::optional(static_cast<TUnitItem*>(item)->Position) : std::nullopt);
+  if (SelectRow(item ? std::optional(static_cast<TUnitItem*>(item)->Position) : std::nullopt))
+    FocusCurrentItem();
 }
 
 void TUnitTableEditor::lvUnitsColumnClick(int column) {

@@ -9,9 +9,9 @@
 // table whenever they are used (the current unit also by its name): a load that fails part-way
 // frees rows, and nothing here may still point at them.
 
+#include "TableEditorPage.h"
 #include "UnitRatings.h"
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,40 +28,30 @@ namespace vorkant {
 
 class CheckListBox;
 class TUnitEditor;
-class tKVDStructureData;
 class tKVDTableRow;
 
-class TUnitTableEditor : public QWidget {
+class TUnitTableEditor : public TTableEditorPage {
   Q_OBJECT
 
 public:
   explicit TUnitTableEditor(QWidget* parent = nullptr);
   ~TUnitTableEditor() override;
 
-  // The main window calls these.
-  //
   // After every load of the data set: binds the editor and the faction, culture and period
-  // filters to it (with their default checks) and starts a new working row; the list is emptied
-  // and no unit is current, so the editor is disabled. The class filter, the rating options, the
-  // sort column and the comparison carry over.
-  void BindData(tKVDStructureData& dataSet);
-  // Right after BindData, and whenever a filter or the tab changes: lists the units of the shown
-  // tab and selects the current unit's item, or else the first.
-  void RebuildList();
-  // Before every save and patch operation, and by the accept action: the editor's values go
-  // into the current unit's table row and its names into the string files, then the list is
-  // rebuilt. A value that does not convert raises a conversion error (EKVDTableError naming the
-  // column, row and table, or EConvertError) and nothing reaches the table.
-  void CommitRow();
-  // By the accept action after CommitRow: the statistics and ratings of the listed troops
-  // anew, with the options checked now; only on the troops tab, and the list is not re-sorted.
-  void UpdateRatings();
-  // Before every load, and by the cancel action: shows the current unit from the table again,
-  // dropping its edits.
-  void ShowCurrentRow();
+  // filters to it (with their default checks) and starts a new working row, then lists the
+  // units (RebuildList). The class filter, the rating options, the sort column and the
+  // comparison carry over.
+  void BindData(tKVDStructureData& dataSet) override;
   // Before the data set goes away: the list no longer selects units, and the frame lets go of
   // the data set until the next BindData, so that clearing or destroying it touches no row.
-  void DetachListChange();
+  void Detach() override;
+  bool ShowEdit(const tKVDEdit& edit, bool select) override;
+  // Whenever a filter or the tab changes: lists the units of the shown tab and selects the
+  // current unit's item, or else the first.
+  void RebuildList();
+  // By the accept action after the commit: the statistics and ratings of the listed troops
+  // anew, with the options checked now; only on the troops tab, and the list is not re-sorted.
+  void UpdateRatings();
 
   // The class filter "clbFilter"; start-up checks its last item, "Все", before the first bind.
   CheckListBox& ClassFilter() const { return *clbFilter; }
@@ -83,14 +73,6 @@ private:
   CheckListBox* clbCalc;
   QTreeWidget* lvUnits;
 
-  tKVDStructureData* Data = nullptr;
-  std::unique_ptr<tKVDTableRow> WorkingRow;
-  // The current unit: its table position and its name, which must still agree.
-  struct TCurrent {
-    int Position;
-    std::string Key;
-  };
-  std::optional<TCurrent> Current;
   int SortColumn = 0;
   TComparison Comparison = TComparison::ByCaption;
   // The options of clbCalc when the sort being run began.
@@ -107,8 +89,6 @@ private:
   TTab ShownTab() const;
   // The table row at a position, or none when the table no longer has it.
   tKVDTableRow* TableRow(int position) const;
-  // The current unit's row, or none when its position no longer holds that unit.
-  tKVDTableRow* CurrentTableRow() const;
   // The options checked in clbCalc now.
   tRatingOptions RatingOptions() const;
 
@@ -132,11 +112,13 @@ private:
   bool PassesCultureFilter(const tKVDTableRow& unit) const;
   bool PassesPeriodFilter(const tKVDTableRow& unit) const;
 
-  void SelectRow(std::optional<int> position);
-  bool RowChanged() const;
-  void StoreEditor();
+  // The unit's names, when the user changed them in the editor.
+  void AddPendingChanges(tKVDEdit& edit) const override;
+  void RowCommitted() override;
   // The list's focus on the current unit, without selecting anything.
-  void FocusCurrentItem();
+  void FocusCurrentItem() override;
+  // The tab that lists the unit at that position.
+  TTab TabOf(int position) const;
 
   void SetSortColumn(int column);
   // Sign of the comparison of two listed rows: negative when the first comes first.

@@ -1,6 +1,7 @@
 #include "UnitEditFrame.h"
 
 #include "CheckListBox.h"
+#include "KVDEdits.h"
 #include "KVDStruc.h"
 #include "QtText.h"
 #include "ValueListEditor.h"
@@ -194,21 +195,45 @@ std::string TUnitEditor::UnitKey() const {
 
 void TUnitEditor::ShowControls() {
   TTableRowEditor::ShowControls();
-  const std::string key = UnitKey();
-  for (const TNameEdit& name : NameEdits())
-    name.Edit->setText(ToQt(StringOf(name.File, key + name.Suffix)));
-}
-
-void TUnitEditor::StoreNames() {
-  const std::string key = UnitKey();
-  std::array<std::string, 3> texts;
   const auto names = NameEdits();
   for (size_t i = 0; i < names.size(); ++i) {
-    texts[i] = FromQt(names[i].Edit->text());
-    tKVDLocalisation::CheckStorableValue(key + names[i].Suffix, texts[i]);
+    ShownNames[i] = ToQt(StoredName(names[i]).value_or(std::string()));
+    names[i].Edit->setText(ShownNames[i]);
   }
-  for (size_t i = 0; i < names.size(); ++i)
-    Data().StringFile(names[i].File).SetValue(key + names[i].Suffix, texts[i]);
+}
+
+std::optional<std::string> TUnitEditor::StoredName(const TNameEdit& name) const {
+  const std::string key = UnitKey() + name.Suffix;
+  if (name.File >= Data().StringFileCount()) return std::nullopt;
+  const tKVDLocalisation& file = Data().StringFile(name.File);
+  const int entry = file.Entries().IndexOfName(key);
+  if (entry < 0 || file.SubListAt(entry)) return std::nullopt;
+  return std::string(file.Entries().ValueAt(entry));
+}
+
+void TUnitEditor::AddNameChanges(tKVDEdit& edit) const {
+  const std::string key = UnitKey();
+  tKVDEdit changes;
+  const auto names = NameEdits();
+  for (size_t i = 0; i < names.size(); ++i) {
+    const QString typed = names[i].Edit->text();
+    if (typed == ShownNames[i]) continue;
+    CheckGameText(typed);
+    const std::string text = FromQt(typed);
+    tKVDLocalisation::CheckStorableValue(key + names[i].Suffix, text);
+    changes.AddString(names[i].File, key + names[i].Suffix, StoredName(names[i]), text);
+  }
+  for (const tKVDEdit::tStringChange& change : changes.Strings())
+    edit.AddString(change.File, change.Key, change.Before, change.After);
+}
+
+void TUnitEditor::RefreshNames() {
+  const auto names = NameEdits();
+  for (size_t i = 0; i < names.size(); ++i) {
+    const QString stored = ToQt(StoredName(names[i]).value_or(std::string()));
+    if (names[i].Edit->text() == ShownNames[i]) names[i].Edit->setText(stored);
+    ShownNames[i] = stored;
+  }
 }
 
 } // namespace vorkant

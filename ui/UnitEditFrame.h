@@ -12,9 +12,14 @@
 #include "UnitColumns.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 class QLineEdit;
+
+namespace vorkant {
+class tKVDEdit;
+}
 class QTabWidget;
 
 namespace vorkant {
@@ -29,9 +34,12 @@ public:
   void BindData(tKVDStructureData& dataSet) override;
   // The working row, then its names and description.
   void ShowControls() override;
-  // The three texts into their string files, changed or not. A text a string file cannot hold
-  // raises EConvertError, and then none of the three is written.
-  void StoreNames();
+  // The texts the user changed here since they were shown, as changes of their string files. A
+  // text a string file cannot hold raises EConvertError, and then none is added.
+  void AddNameChanges(tKVDEdit& edit) const;
+  // After the string files changed: the texts the user did not change show what the files hold
+  // now; a changed one is kept as typed.
+  void RefreshNames();
 
   // The unit list of the retraining sheet (tag 44) offers troops only.
   void FillItems(TOrdinalItems& target, int code) const override;
@@ -49,6 +57,9 @@ private:
     const char* Suffix;
     QLineEdit* Edit;
   };
+  // The texts last shown, in the order of NameEdits: an edit that still shows its text was not
+  // changed by the user, and storing it would overwrite a change made elsewhere.
+  std::array<QString, 3> ShownNames;
 
   QLineEdit* edSingular;
   QLineEdit* edPlural;
@@ -65,6 +76,8 @@ private:
 
   std::array<TNameEdit, 3> NameEdits() const;
   std::string UnitKey() const;
+  // The current text of a name in its string file; none when the file lacks the key.
+  std::optional<std::string> StoredName(const TNameEdit& name) const;
 };
 
 } // namespace vorkant

@@ -525,7 +525,7 @@ private slots:
     demo.ShowFile("Культуры");
     demo.ChooseSubList("_culture_names");
     demo.ChooseKeyList("_culture_adjectives");
-    demo.Frame.DetachData();
+    demo.Frame.Detach();
     demo.Data.reset();
     QCOMPARE(demo.Tabs().count(), 0);
     QCOMPARE(demo.Strings().rowCount(), 0);

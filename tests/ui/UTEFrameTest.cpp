@@ -563,7 +563,7 @@ private slots:
 
   void DetachedListSelectsNothing() {
     TUnits units;
-    units.Frame.DetachListChange();
+    units.Frame.Detach();
     const QString shown = units.ShownKey();
     units.List.setCurrentItem(units.List.topLevelItem(5));
     QCOMPARE(units.ShownKey(), shown);

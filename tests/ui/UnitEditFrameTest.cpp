@@ -2,6 +2,7 @@
 
 #include "CheckListBox.h"
 #include "GridTyping.h"
+#include "KVDEdits.h"
 #include "KVDFields.h"
 #include "KVDStruc.h"
 #include "QtText.h"
@@ -213,28 +214,42 @@ private slots:
     QVERIFY(set.HasMember(names.IndexOfName("north_spearmen")));
   }
 
-  void NamesAreShownAndStoredUnderTheUnitKey() {
+  // What accepting the unit does with its names: the changes the editor reports, made.
+  static void StoreNames(TEditor& editor) {
+    tKVDEdit edit;
+    editor.Frame.AddNameChanges(edit);
+    edit.Redo(editor.Data);
+  }
+
+  void NamesAreShownAndOnlyChangedOnesStoredUnderTheUnitKey() {
     TEditor editor;
     editor.Show("north_militia");
     QCOMPARE(editor.Edit("edSingular").text(), "Северный ополченец");
     QCOMPARE(editor.Edit("edPlural").text(), "Северные ополченцы");
     QVERIFY(editor.Edit("edDesc").text().startsWith("Северные ополченцы. Наспех"));
 
+    // A name changed elsewhere since it was shown is not put back by the editor.
+    editor.Data.StringFile(LocUnitNames).SetValue("north_militia_Singular", "Changed elsewhere");
     editor.Edit("edPlural").setText("Ополчение севера");
-    editor.Frame.StoreNames();
+    StoreNames(editor);
     QCOMPARE(ToQt(editor.String(LocUnitNames, "north_militia_Plural")), "Ополчение севера");
-    QCOMPARE(ToQt(editor.String(LocUnitNames, "north_militia_Singular")), "Северный ополченец");
+    QCOMPARE(editor.String(LocUnitNames, "north_militia_Singular"), "Changed elsewhere");
+    editor.Frame.RefreshNames();
+    QCOMPARE(editor.Edit("edSingular").text(), "Changed elsewhere");
 
-    // A unit without strings shows empty texts and, once stored, has all three keys.
+    // A unit without strings shows empty texts; only the text typed gets a key.
     editor.Working->Field(0).SetText("north_berserkers");
     editor.Frame.ShowControls();
     QCOMPARE(editor.Edit("edDesc").text(), "");
-    editor.Frame.StoreNames();
-    for (auto [file, key] : {std::pair{LocUnitDescriptions, "north_berserkers_desc"},
-                             std::pair{LocUnitNames, "north_berserkers_Singular"}}) {
-      QVERIFY2(editor.Data.StringFile(file).Entries().IndexOfName(key) >= 0, key);
-      QCOMPARE(editor.String(file, key), "");
-    }
+    StoreNames(editor);
+    QCOMPARE(
+        editor.Data.StringFile(LocUnitDescriptions).Entries().IndexOfName("north_berserkers_desc"),
+        -1);
+    editor.Edit("edSingular").setText("Берсерк");
+    StoreNames(editor);
+    QCOMPARE(ToQt(editor.String(LocUnitNames, "north_berserkers_Singular")), "Берсерк");
+    QCOMPARE(editor.Data.StringFile(LocUnitNames).Entries().IndexOfName("north_berserkers_Plural"),
+             -1);
   }
 
   void NameAStringFileCannotHoldStoresNone_data() {
@@ -249,7 +264,7 @@ private slots:
     editor.Show("north_militia");
     editor.Edit("edSingular").setText("Ополченец");
     editor.Edit("edDesc").setText(description);
-    QVERIFY_THROWS_EXCEPTION(EConvertError, editor.Frame.StoreNames());
+    QVERIFY_THROWS_EXCEPTION(EConvertError, StoreNames(editor));
     QCOMPARE(ToQt(editor.String(LocUnitNames, "north_militia_Singular")), "Северный ополченец");
   }
 };

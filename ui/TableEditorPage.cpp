@@ -1,0 +1,111 @@
+#include "TableEditorPage.h"
+
+#include "Dialogs.h"
+#include "EditHistory.h"
+#include "QtText.h"
+#include "TREFrame.h"
+
+namespace vorkant {
+
+TTableEditorPage::TTableEditorPage(int table, QString question, QString stepKind, QWidget* parent)
+    : QWidget(parent), TablePosition(table), Question(std::move(question)),
+      StepKind(std::move(stepKind)) {}
+
+void TTableEditorPage::SetRowEditor(TTableRowEditor& editor) {
+  Editor = &editor;
+}
+
+void TTableEditorPage::BindRows(tKVDStructureData& dataSet) {
+  Data = &dataSet;
+  Editor->BindData(dataSet);
+  // The editor holds the old working row until it is given the new one.
+  tKVDWorkingRow fresh;
+  fresh.Bind(dataSet, TablePosition);
+  Editor->SetRow(fresh.Row());
+  Working = std::move(fresh);
+  Editor->setEnabled(false);
+}
+
+void TTableEditorPage::DetachRows() {
+  Working.Detach();
+  Data = nullptr;
+}
+
+void TTableEditorPage::StoreEditor() {
+  try {
+    Editor->StoreControls();
+  } catch (EKVDTableError& e) {
+    Working.Locate(e);
+    throw;
+  }
+}
+
+tKVDEdit TTableEditorPage::PendingEdit() const {
+  tKVDEdit edit = Working.Accepted();
+  AddPendingChanges(edit);
+  return edit;
+}
+
+QString TTableEditorPage::StepText() const {
+  const tKVDTableRow* row = Working.Current();
+  const int position = Working.CurrentPosition().value_or(0);
+  return QStringLiteral("изменения %1 «%2»")
+      .arg(StepKind, row ? ToQt(Data->Table(TablePosition).RowName(position)) : QString());
+}
+
+void TTableEditorPage::CommitRow() {
+  if (!Working.Current()) return;
+  StoreEditor();
+  CommitEdit(History, *Data, StepText(), PendingEdit(), this);
+  // A changed name cell renames the row: it stays current under its new name.
+  Working.RefreshCurrent();
+  RowCommitted();
+}
+
+void TTableEditorPage::ShowCurrentRow() {
+  const bool current = Working.Current() != nullptr;
+  Editor->setEnabled(current);
+  if (!current) return;
+  Working.Revert();
+  Editor->ShowControls();
+}
+
+bool TTableEditorPage::SelectRow(std::optional<int> position) {
+  const std::optional<int> current = Working.CurrentPosition();
+  if (position == current) return true;
+  if (current) {
+    StoreEditor();
+    if (!Working.Changed()) {
+      // Nothing to ask about: what else is pending is kept as it is.
+      CommitEdit(History, *Data, StepText(), PendingEdit(), this);
+    } else {
+      switch (Dialogs().AskYesNoCancel(Question, QStringLiteral("Запрос"))) {
+      case TAnswer::Cancel:
+        FocusCurrentItem();
+        return false;
+      case TAnswer::Yes:
+        CommitRow();
+        break;
+      case TAnswer::No:
+        break;
+      }
+    }
+  }
+  Working.SetCurrent(position);
+  ShowCurrentRow();
+  return true;
+}
+
+std::vector<int> TTableEditorPage::ChangedRows(const tKVDEdit& edit) const {
+  std::vector<int> rows;
+  for (const tKVDEdit::tRowChange& change : edit.Rows())
+    if (change.Table == TablePosition) rows.push_back(change.Row);
+  return rows;
+}
+
+void TTableEditorPage::ReshowCurrentRow() {
+  Working.RefreshCurrent();
+  ShowCurrentRow();
+}
+
+} // namespace vorkant
