@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "Codec.h"
+#include "EditorWindow.h"
 #include "TestDialogs.h"
 #include "TextFile.h"
 
@@ -14,38 +15,6 @@
 using namespace vorkant;
 
 namespace {
-
-const std::filesystem::path Data = VORKANT_DATA;
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A program folder with the structure description, a game folder and a settings file.
-struct ProgramFolder {
-  QTemporaryDir temp;
-  std::filesystem::path root = temp.path().toStdString();
-  std::filesystem::path game = root / "game";
-
-  explicit ProgramFolder(bool withStandard = true,
-                         const std::string& settingsName = "Vorkant.INI") {
-    std::filesystem::copy_file(Data / "kvdstruc.ini", root / "kvdstruc.ini");
-    std::filesystem::copy(Data / "demo-game", game, std::filesystem::copy_options::recursive);
-    if (withStandard)
-      std::filesystem::copy(Data / "demo-game", root / "Standard",
-                            std::filesystem::copy_options::recursive);
-    WriteAll(root / settingsName, "[Directories]\r\nGame=" + game.string() + "\r\n");
-  }
-  QString Path(const std::string& name) const {
-    return QString::fromStdString((root / name).string());
-  }
-};
 
 const QString GameDataWillLoad = QStringLiteral("Будут загружены текущие настройки игры");
 const QString PatchFileFailed = QStringLiteral("Ошибка в файле патча");

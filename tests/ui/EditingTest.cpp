@@ -1,0 +1,319 @@
+// The editor keeps every edit: typed into each page's widgets, then taken out of the window by
+// each way a user has, the files read back hold every kept edit, none of the dropped ones, and
+// every other byte as the core writes it.
+#include "CheckListBox.h"
+#include "Codec.h"
+#include "EditorWindow.h"
+#include "GridTyping.h"
+#include "KVDFields.h"
+#include "QtText.h"
+#include "TREFrame.h"
+#include "UnitColumns.h"
+#include "ValueListEditor.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+
+using namespace vorkant;
+
+namespace {
+
+constexpr int GroupProduction = 5 * ItemCodeBase;
+constexpr int FactionsTag = ColumnFactions + 1;
+const std::string Unit = "north_militia";
+const std::string OtherUnit = "north_spearmen";
+constexpr int Projectile = 3;
+const std::string SubList = "_culture_names";
+constexpr int ToggledFaction = 5;
+
+int StringFileOf(const tKVDStructureData& data, const char* caption) {
+  int i = data.List(ListStringFiles).IndexOfName(Utf8ToWin1251(caption));
+  if (i < 0) qFatal("no string file %s", caption);
+  return i;
+}
+
+int CulturesFile(const tKVDStructureData& data) {
+  return StringFileOf(data, "Культуры");
+}
+
+int RowOfCode(const ValueListEditor& grid, int code) {
+  for (int row = 0; row < grid.rowCount(); ++row)
+    if (grid.Code(row) == code) return row;
+  qFatal("no grid row for code %d", code);
+}
+
+int UnitPosition(const tKVDStructureData& data, const std::string& key) {
+  const tKVDTable& units = data.Table(TableUnits);
+  for (int i = 0; i < units.RowCount(); ++i)
+    if (units.RowName(i) == key) return i;
+  qFatal("no unit %s", key.c_str());
+}
+
+void Retype(QLineEdit& edit, const QString& text) {
+  edit.setFocus();
+  edit.selectAll();
+  TypeText(edit, text);
+}
+
+// How an edit reaches the data set: held by its page until accepted (moving away asks), the
+// unit's names alone (moving away stores them without a question), held by the text page until
+// committed (moving away drops it without a question), or taken at once.
+enum class Holding { Row, Names, Text, AtOnce };
+
+// One edit a user makes through a page's widgets, and the same edit made straight through the
+// core.
+struct EditKind {
+  const char* name;
+  Holding holding;
+  std::function<void(TEditorWindow&)> type;
+  std::function<void(TEditorWindow&)> moveAway;
+  std::function<void(tKVDStructureData&)> core;
+};
+
+std::vector<EditKind> EditKinds() {
+  return {
+      {"unit cell", Holding::Row,
+       [](TEditorWindow& e) {
+         e.ChooseUnit(Unit);
+         ValueListEditor& grid = e.UnitGrid(GroupProduction);
+         EnterValue(grid, RowOfCode(grid, ColumnRecruitCost), "4321");
+       },
+       [](TEditorWindow& e) { e.ChooseUnit(OtherUnit); },
+       [](tKVDStructureData& d) {
+         d.Table(TableUnits).Row(UnitPosition(d, Unit)).Field(ColumnRecruitCost).SetText("4321");
+       }},
+      {"unit name", Holding::Names,
+       [](TEditorWindow& e) {
+         e.ChooseUnit(Unit);
+         Retype(e.UnitName("edPlural"), QStringLiteral("Ополчение севера"));
+       },
+       [](TEditorWindow& e) { e.ChooseUnit(OtherUnit); },
+       [](tKVDStructureData& d) {
+         d.StringFile(LocUnitNames).SetValue(Unit + "_Plural", Utf8ToWin1251("Ополчение севера"));
+       }},
+      {"unit check list", Holding::Row,
+       [](TEditorWindow& e) {
+         e.ChooseUnit(Unit);
+         CheckListBox& list = e.UnitCheckList(FactionsTag);
+         for (int i = 0; i < list.Count(); ++i)
+           if (list.Ordinal(i) == ToggledFaction) list.SetChecked(i, !list.IsChecked(i));
+       },
+       [](TEditorWindow& e) { e.ChooseUnit(OtherUnit); },
+       [](tKVDStructureData& d) {
+         auto& set = dynamic_cast<tKVDEnumSet&>(
+             d.Table(TableUnits).Row(UnitPosition(d, Unit)).Field(ColumnFactions));
+         tKVDEnumItems members = set.Members();
+         members.flip(ToggledFaction);
+         set.SetMembers(members);
+       }},
+      {"projectile cell", Holding::Row,
+       [](TEditorWindow& e) {
+         e.ChooseProjectile(Projectile);
+         ValueListEditor& grid = e.ProjectileGrid();
+         EnterValue(grid, RowOfCode(grid, 2), "77");
+       },
+       [](TEditorWindow& e) { e.ChooseProjectile(Projectile + 1); },
+       [](tKVDStructureData& d) {
+         d.Table(TableProjectiles).Row(Projectile).Field(2).SetText("77");
+       }},
+      {"string cell", Holding::AtOnce,
+       [](TEditorWindow& e) {
+         e.ShowStringFile(CulturesFile(*e.window.Data()));
+         ValueListEditor& grid = e.StringGrid();
+         EnterValue(grid, RowOfKey(grid, "culture_east"), QStringLiteral("Рассветная"));
+       },
+       [](TEditorWindow& e) { e.ChooseSubList(SubList, "tsMemo"); },
+       [](tKVDStructureData& d) {
+         d.StringFile(CulturesFile(d)).SetValue("culture_east", Utf8ToWin1251("Рассветная"));
+       }},
+      {"sub-list cell", Holding::AtOnce,
+       [](TEditorWindow& e) {
+         e.ShowStringFile(CulturesFile(*e.window.Data()));
+         e.ChooseSubList(SubList, "tsValueList");
+         EnterValue(e.SubListGrid(), 0, QStringLiteral("Зм"));
+       },
+       [](TEditorWindow& e) { e.ChooseSubList("_culture_adjectives", "tsValueList"); },
+       [](tKVDStructureData& d) {
+         d.StringFile(CulturesFile(d)).SubListNamed(SubList)->SetItem(0, Utf8ToWin1251("Зм"));
+       }},
+      {"sub-list text", Holding::Text,
+       [](TEditorWindow& e) {
+         e.ShowStringFile(CulturesFile(*e.window.Data()));
+         e.ChooseSubList(SubList, "tsMemo");
+         e.TypeSubListLine(3, QStringLiteral("Горная"));
+       },
+       [](TEditorWindow& e) { e.ChooseSubList("_culture_adjectives", "tsMemo"); },
+       [](tKVDStructureData& d) {
+         d.StringFile(CulturesFile(d)).SubListNamed(SubList)->SetItem(3, Utf8ToWin1251("Горная"));
+       }},
+  };
+}
+
+} // namespace
+
+namespace {
+
+// What the user does after an edit; the patch file it wrote, if it wrote one that holds the
+// data.
+struct WayOut {
+  const char* name;
+  std::function<std::optional<std::filesystem::path>(TEditorWindow&, const EditKind&)> act;
+  bool (*kept)(Holding);
+};
+
+bool Always(Holding) {
+  return true;
+}
+bool Never(Holding) {
+  return false;
+}
+bool AtOnceOnly(Holding h) {
+  return h == Holding::AtOnce;
+}
+bool UnlessHeld(Holding h) {
+  return h == Holding::AtOnce || h == Holding::Names;
+}
+bool UnlessText(Holding h) {
+  return h != Holding::Text;
+}
+
+// Moves away from the edited row; a page that holds the row asks, and gets the answer.
+std::optional<std::filesystem::path> MoveAway(TEditorWindow& e, const EditKind& kind,
+                                              TAnswer answer) {
+  if (kind.holding == Holding::Row) e.dialogs.Answers = {answer};
+  kind.moveAway(e);
+  return std::nullopt;
+}
+
+std::vector<WayOut> WaysOut() {
+  using Patch = std::optional<std::filesystem::path>;
+  auto trigger = [](QAction* TfmMain::*action) {
+    return [action](TEditorWindow& e, const EditKind&) -> Patch {
+      (e.window.*action)->trigger();
+      return std::nullopt;
+    };
+  };
+  return {
+      {"F2", trigger(&TfmMain::actPost), Always},
+      {"Yes to the question",
+       [](TEditorWindow& e, const EditKind& k) { return MoveAway(e, k, TAnswer::Yes); },
+       UnlessText},
+      {"No to the question",
+       [](TEditorWindow& e, const EditKind& k) { return MoveAway(e, k, TAnswer::No); }, UnlessHeld},
+      // The row stays current with its edits, which the save then commits.
+      {"Cancel to the question",
+       [](TEditorWindow& e, const EditKind& k) { return MoveAway(e, k, TAnswer::Cancel); },
+       UnlessText},
+      {"Ctrl+F2", trigger(&TfmMain::actCancel), AtOnceOnly},
+      {"save data", [](TEditorWindow&, const EditKind&) -> Patch { return std::nullopt; }, Always},
+      {"save patch",
+       [](TEditorWindow& e, const EditKind&) -> Patch {
+         e.dialogs.Files = {e.folder.Path("saved.kvt")};
+         e.window.actSavePatch->trigger();
+         return e.folder.root / "saved.kvt";
+       },
+       Always},
+      {"make patch",
+       [](TEditorWindow& e, const EditKind&) -> Patch {
+         e.dialogs.Folders = {e.folder.Path("Standard")};
+         e.dialogs.Files = {e.folder.Path("made.kvt")};
+         e.window.actMakePatch->trigger();
+         return e.folder.root / "made.kvt";
+       },
+       Always},
+      {"apply patch",
+       [](TEditorWindow& e, const EditKind&) -> Patch {
+         WriteAll(e.folder.root / "empty.kvt", "");
+         e.dialogs.Files = {e.folder.Path("empty.kvt")};
+         e.window.actApplyPatch->trigger();
+         return std::nullopt;
+       },
+       Always},
+      {"undo",
+       [](TEditorWindow& e, const EditKind&) -> Patch {
+         e.window.actPost->trigger();
+         e.window.actUndo->trigger();
+         return std::nullopt;
+       },
+       Never},
+      {"undo and redo",
+       [](TEditorWindow& e, const EditKind&) -> Patch {
+         e.window.actPost->trigger();
+         e.window.actUndo->trigger();
+         e.window.actRedo->trigger();
+         return std::nullopt;
+       },
+       Always},
+  };
+}
+
+// The two folders hold the same files with the same bytes.
+void CompareFolders(const std::filesystem::path& actual, const std::filesystem::path& expected) {
+  const auto a = FolderBytes(actual);
+  const auto b = FolderBytes(expected);
+  QCOMPARE(a.size(), b.size());
+  for (const auto& [name, bytes] : b) {
+    auto found = a.find(name);
+    QVERIFY2(found != a.end(), name.c_str());
+    QVERIFY2(found->second == bytes, name.c_str());
+  }
+}
+
+// The folder the core writes from the game data, with the edit made when it was kept.
+std::filesystem::path Expected(TEditorWindow& e, const EditKind& kind, bool kept) {
+  auto data = CoreData(e.folder.game);
+  if (kept) kind.core(*data);
+  const std::filesystem::path folder = e.folder.root / "expected";
+  data->SaveDirectory(folder);
+  return folder;
+}
+
+} // namespace
+
+class EditingTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void everyEditIsKeptOrDroppedAsTheUserChose_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("way");
+    const auto kinds = EditKinds();
+    const auto ways = WaysOut();
+    for (size_t k = 0; k < kinds.size(); ++k)
+      for (size_t w = 0; w < ways.size(); ++w)
+        QTest::addRow("%s, %s", kinds[k].name, ways[w].name)
+            << static_cast<int>(k) << static_cast<int>(w);
+  }
+
+  void everyEditIsKeptOrDroppedAsTheUserChose() {
+    QFETCH(int, kind);
+    QFETCH(int, way);
+    const EditKind edit = EditKinds()[static_cast<size_t>(kind)];
+    const WayOut out = WaysOut()[static_cast<size_t>(way)];
+    TEditorWindow e;
+    const auto game = FolderBytes(e.folder.game);
+    edit.type(e);
+    const std::optional<std::filesystem::path> patch = out.act(e, edit);
+    QVERIFY2(e.dialogs.Answers.empty(), "the question was not asked");
+    const std::filesystem::path saved = e.SaveDataAs("out");
+    QVERIFY2(e.dialogs.Messages.filter(QStringLiteral("Ошибка")).isEmpty(),
+             qPrintable(e.dialogs.Messages.join('\n')));
+
+    const std::filesystem::path expected = Expected(e, edit, out.kept(edit.holding));
+    CompareFolders(saved, expected);
+    if (patch) {
+      auto patched = CoreData(e.folder.root / "Standard");
+      patched->LoadPatch(*patch);
+      patched->SaveDirectory(e.folder.root / "patched");
+      CompareFolders(e.folder.root / "patched", expected);
+    }
+    QVERIFY(FolderBytes(e.folder.game) == game);
+  }
+};
+
+QTEST_MAIN(EditingTest)
+#include "EditingTest.moc"
