@@ -236,7 +236,11 @@ void TfmMain::ConnectHistory() {
     UpdateUndoActions();
     WriteRecovery();
   });
-  connect(&steps, &QUndoStack::cleanChanged, this, [this] { UpdateCaption(); });
+  // A save makes the data clean without a step.
+  connect(&steps, &QUndoStack::cleanChanged, this, [this] {
+    UpdateCaption();
+    WriteRecovery();
+  });
   UpdateUndoActions();
 }
 

@@ -6,9 +6,13 @@
 #include "EditorWindow.h"
 #include "GridTyping.h"
 #include "KVDFields.h"
+#include "LocEditFrame.h"
+#include "PTEFrame.h"
 #include "QtText.h"
 #include "TREFrame.h"
+#include "UTEFrame.h"
 #include "UnitColumns.h"
+#include "UnitRatings.h"
 #include "ValueListEditor.h"
 
 #include <QLineEdit>
@@ -312,6 +316,227 @@ private slots:
       CompareFolders(e.folder.root / "patched", expected);
     }
     QVERIFY(FolderBytes(e.folder.game) == game);
+  }
+
+  void undoPutsBackTheVeryBytesAndShowsTheChangedRow() {
+    TEditorWindow e;
+    const auto kinds = EditKinds();
+    const std::vector<const EditKind*> steps = {&kinds[0], &kinds[4], &kinds[3]};
+    for (const EditKind* kind : steps) {
+      kind->type(e);
+      e.window.actPost->trigger();
+    }
+    QVERIFY(e.window.windowTitle().startsWith('*'));
+    QVERIFY2(e.window.actUndo->text().startsWith(QStringLiteral("Отменить изменения оружия «")),
+             qPrintable(e.window.actUndo->text()));
+    QCOMPARE(e.window.actRedo->text(), QStringLiteral("Повторить"));
+    QVERIFY(!e.window.actRedo->isEnabled());
+
+    e.ShowStrings(); // undo brings the changed page to the front
+    e.window.actUndo->trigger();
+    QCOMPARE(e.window.Pages()->currentWidget(), e.window.pteMain);
+    QCOMPARE(e.In<QTreeWidget>(*e.window.pteMain, "lvProjectiles")
+                 .currentItem()
+                 ->data(0, Qt::UserRole)
+                 .toInt(),
+             Projectile);
+    ValueListEditor& projectile = e.ProjectileGrid();
+    QCOMPARE(
+        projectile.Value(RowOfCode(projectile, 2)),
+        ToQt(CoreData(e.folder.game)->Table(TableProjectiles).Row(Projectile).Field(2).GetText()));
+
+    e.window.actUndo->trigger();
+    QCOMPARE(e.window.Pages()->currentWidget(), e.window.leMain);
+    ValueListEditor& strings = e.StringGrid();
+    QCOMPARE(strings.Value(RowOfKey(strings, "culture_east")), QStringLiteral("Восточная"));
+    QCOMPARE(strings.currentRow(), RowOfKey(strings, "culture_east"));
+
+    e.window.actUndo->trigger();
+    QCOMPARE(e.window.Pages()->currentWidget(), e.window.uteMain);
+    ValueListEditor& production = e.UnitGrid(GroupProduction);
+    QCOMPARE(production.Value(RowOfCode(production, ColumnRecruitCost)),
+             ToQt(CoreData(e.folder.game)
+                      ->Table(TableUnits)
+                      .Row(UnitPosition(*e.window.Data(), Unit))
+                      .Field(ColumnRecruitCost)
+                      .GetText()));
+    QVERIFY(!e.window.windowTitle().startsWith('*'));
+    CompareFolders(e.SaveDataAs("undone"), Expected(e, kinds[0], false));
+
+    for (int i = 0; i < 3; ++i) e.window.actRedo->trigger();
+    auto all = CoreData(e.folder.game);
+    for (const EditKind* kind : steps) kind->core(*all);
+    all->SaveDirectory(e.folder.root / "all");
+    CompareFolders(e.SaveDataAs("redone"), e.folder.root / "all");
+  }
+
+  void unsavedEditsAreAskedAboutBeforeALoadDropsThem() {
+    TEditorWindow e;
+    const EditKind unit = EditKinds()[0];
+    auto edited = [&] {
+      return e.window.Data()
+                 ->Table(TableUnits)
+                 .Row(UnitPosition(*e.window.Data(), Unit))
+                 .Field(ColumnRecruitCost)
+                 .GetText() == "4321";
+    };
+    e.window.actLoadStandardData->trigger(); // nothing to ask about
+    QVERIFY(e.dialogs.Messages.isEmpty());
+
+    unit.type(e);
+    e.window.actPost->trigger();
+    const QString question = QStringLiteral("Сохранить изменения в патч?");
+    e.dialogs.Answers = {TAnswer::Cancel};
+    e.window.actLoadStandardData->trigger();
+    QCOMPARE(e.dialogs.Messages, QStringList{question});
+    QVERIFY(edited());
+    QVERIFY(e.window.windowTitle().startsWith('*'));
+
+    e.dialogs.Answers = {TAnswer::No};
+    e.window.actLoadGameData->trigger();
+    QVERIFY(!edited());
+    QVERIFY(!e.window.windowTitle().startsWith('*'));
+    QVERIFY(!std::filesystem::exists(e.window.RecoveryFile()));
+
+    unit.type(e);
+    e.window.actPost->trigger();
+    e.dialogs.Answers = {TAnswer::Yes};
+    e.dialogs.Files = {e.folder.Path("kept.kvt")};
+    e.dialogs.Folders = {e.folder.Path("game")};
+    e.window.actLoadData->trigger();
+    QVERIFY(!edited());
+    auto patched = CoreData(e.folder.root / "Standard");
+    patched->LoadPatch(e.folder.root / "kept.kvt");
+    patched->SaveDirectory(e.folder.root / "patched");
+    CompareFolders(e.folder.root / "patched", Expected(e, unit, true));
+  }
+
+  void closingAsksWhatToDoWithUnsavedEdits_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("patchSaved");
+    QTest::newRow("Yes") << int(TAnswer::Yes) << true << true;
+    QTest::newRow("No") << int(TAnswer::No) << true << false;
+    QTest::newRow("Cancel") << int(TAnswer::Cancel) << false << false;
+  }
+
+  void closingAsksWhatToDoWithUnsavedEdits() {
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, patchSaved);
+    TEditorWindow e;
+    QVERIFY(e.window.close()); // nothing unsaved: closes without a question
+    QVERIFY(e.dialogs.Messages.isEmpty());
+    e.window.show();
+    const EditKind text = EditKinds()[6];
+    text.type(e); // pending on the text page: the save commits it
+    e.window.actPost->trigger();
+    QVERIFY(std::filesystem::exists(e.window.RecoveryFile()));
+    e.dialogs.Answers = {TAnswer(answer)};
+    e.dialogs.Files = {e.folder.Path("on-close.kvt")};
+    QCOMPARE(e.window.close(), closes);
+    QCOMPARE(std::filesystem::exists(e.folder.root / "on-close.kvt"), patchSaved);
+    QCOMPARE(std::filesystem::exists(e.window.RecoveryFile()), !closes);
+    if (patchSaved) {
+      auto patched = CoreData(e.folder.root / "Standard");
+      patched->LoadPatch(e.folder.root / "on-close.kvt");
+      patched->SaveDirectory(e.folder.root / "patched");
+      CompareFolders(e.folder.root / "patched", Expected(e, text, true));
+    }
+  }
+
+  void theRecoveryPatchHoldsTheUnsavedSteps() {
+    TEditorWindow e;
+    const EditKind unit = EditKinds()[0];
+    const std::filesystem::path recovery = e.window.RecoveryFile();
+    QCOMPARE(recovery, e.folder.root / "Vorkant.recovery.kvt");
+    unit.type(e);
+    e.window.actPost->trigger();
+    auto recovered = CoreData(e.folder.game);
+    recovered->LoadPatch(recovery);
+    recovered->SaveDirectory(e.folder.root / "recovered");
+    CompareFolders(e.folder.root / "recovered", Expected(e, unit, true));
+
+    e.window.actUndo->trigger(); // back where the data was loaded: nothing to recover
+    QVERIFY(!std::filesystem::exists(recovery));
+    e.window.actRedo->trigger();
+    QVERIFY(std::filesystem::exists(recovery));
+    e.SaveDataAs("saved");
+    QVERIFY(!std::filesystem::exists(recovery));
+    QVERIFY(!e.window.windowTitle().startsWith('*'));
+  }
+
+  // The name shown by the unit editor follows the strings page, and the next accept of the unit
+  // does not put the old name back.
+  void aUnitNameEditedOnTheStringsPageSurvivesTheNextSave() {
+    TEditorWindow e;
+    e.ChooseUnit(Unit);
+    e.ShowStringFile(LocUnitNames);
+    ValueListEditor& strings = e.StringGrid();
+    EnterValue(strings, RowOfKey(strings, "north_militia_Plural"), QStringLiteral("Новые"));
+    QCOMPARE(e.UnitName("edPlural").text(), QStringLiteral("Новые"));
+    e.ChooseUnit(Unit);
+    ValueListEditor& grid = e.UnitGrid(GroupProduction);
+    EnterValue(grid, RowOfCode(grid, ColumnRecruitCost), "4321");
+    e.window.actPost->trigger();
+    auto expected = CoreData(e.folder.game);
+    EditKinds()[0].core(*expected);
+    expected->StringFile(LocUnitNames).SetValue("north_militia_Plural", Utf8ToWin1251("Новые"));
+    expected->SaveDirectory(e.folder.root / "expected");
+    CompareFolders(e.SaveDataAs("out"), e.folder.root / "expected");
+  }
+
+  void acceptRecomputesTheRatingsWithTheOptionsCheckedNow() {
+    TEditorWindow e;
+    e.ChooseUnit(Unit);
+    auto& calc = e.In<CheckListBox>(*e.window.uteMain, "clbCalc");
+    calc.SetChecked(7, !calc.IsChecked(7)); // raises nothing: the list shows the old ratings
+    tRatingOptions options;
+    for (int i = 0; i < calc.Count(); ++i)
+      if (calc.IsChecked(i)) options.set(static_cast<size_t>(calc.Ordinal(i)));
+    const tKVDTableRow& unit =
+        e.window.Data()->Table(TableUnits).Row(UnitPosition(*e.window.Data(), Unit));
+    const QString rating = QString::fromStdString(RatingText(UnitRating(unit, options)));
+    auto& list = e.In<QTreeWidget>(*e.window.uteMain, "lvUnits");
+    QVERIFY(list.currentItem()->text(6) != rating);
+    e.window.actPost->trigger();
+    QCOMPARE(list.currentItem()->text(6), rating);
+  }
+
+  void aValueThatDoesNotConvertIsShownAsTheConversionMessage_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("F2") << "actPost";
+    QTest::newRow("save data") << "actSaveDataAs";
+    QTest::newRow("save patch") << "actSavePatch";
+  }
+
+  void aValueThatDoesNotConvertIsShownAsTheConversionMessage() {
+    QFETCH(QString, action);
+    TEditorWindow e;
+    e.ChooseUnit(Unit);
+    ValueListEditor& display = e.UnitGrid(6 * ItemCodeBase); // a grid that checks nothing typed
+    EnterValue(display, RowOfCode(display, 48), "abc");
+    e.dialogs.Folders = {e.folder.Path("out")};
+    e.dialogs.Files = {e.folder.Path("out.kvt")};
+    e.window.Action(action)->trigger();
+    QCOMPARE(e.dialogs.Messages.size(), 1);
+    QVERIFY2(e.dialogs.Messages[0].startsWith(
+                 QStringLiteral("Ошибка преобразования данных игры\r\n Файл: ab_units.txt\r\n")),
+             qPrintable(e.dialogs.Messages[0]));
+    QVERIFY(e.dialogs.Messages[0].endsWith(QStringLiteral("Значение: abc")));
+    QVERIFY(!std::filesystem::exists(e.folder.root / "out"));
+    QVERIFY(!std::filesystem::exists(e.folder.root / "out.kvt"));
+  }
+
+  void theMenuBarOffersEditingAndAbout() {
+    TEditorWindow e;
+    QStringList titles;
+    for (QAction* item : e.window.menuBar()->actions()) titles << item->text();
+    QCOMPARE(titles, (QStringList{"Настройки", "Патчи", "Правка", "О программе..."}));
+    QVERIFY(e.window.actAbout->icon().isNull());
+    QCOMPARE(e.window.actUndo->shortcut(), QKeySequence("Ctrl+Z"));
+    QCOMPARE(e.window.actRedo->shortcuts(),
+             (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
   }
 };
 

@@ -370,6 +370,11 @@ private slots:
     QCOMPARE(Texts(names), expected);
     QCOMPARE(demo.SubListGrid().rowCount(), 9);
     QVERIFY(demo.SubListGrid().IsReadOnly(8));
+
+    // A text that lost its final empty line still ends the sub-list with the empty item.
+    demo.Memo().setPlainText("Одна\nДве");
+    demo.Frame.CommitSubListText();
+    QCOMPARE(Texts(names), (QStringList{"Одна", "Две", ""}));
   }
 
   void TextPageIsCommittedOnlyWhenInFront_data() {
