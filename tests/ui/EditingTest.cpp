@@ -255,6 +255,18 @@ std::vector<WayOut> WaysOut() {
   };
 }
 
+// The file's name and its first line that differs, both ways, for the failure's message.
+QString FirstDifference(const std::string& name, const std::string& actual,
+                        const std::string& expected) {
+  const QStringList a = ToQt(actual).split('\n'), b = ToQt(expected).split('\n');
+  int line = 0;
+  while (line < a.size() && line < b.size() && a[line] == b[line]) ++line;
+  return QStringLiteral("%1, line %2:\n  actual   %3\n  expected %4")
+      .arg(QString::fromStdString(name))
+      .arg(line + 1)
+      .arg(a.value(line), b.value(line));
+}
+
 // The two folders hold the same files with the same bytes.
 void CompareFolders(const std::filesystem::path& actual, const std::filesystem::path& expected) {
   const auto a = FolderBytes(actual);
@@ -263,7 +275,7 @@ void CompareFolders(const std::filesystem::path& actual, const std::filesystem::
   for (const auto& [name, bytes] : b) {
     auto found = a.find(name);
     QVERIFY2(found != a.end(), name.c_str());
-    QVERIFY2(found->second == bytes, name.c_str());
+    QVERIFY2(found->second == bytes, qPrintable(FirstDifference(name, found->second, bytes)));
   }
 }
 
@@ -368,6 +380,24 @@ private slots:
     for (const EditKind* kind : steps) kind->core(*all);
     all->SaveDirectory(e.folder.root / "all");
     CompareFolders(e.SaveDataAs("redone"), e.folder.root / "all");
+  }
+
+  void anAppliedPatchIsOneStep() {
+    TEditorWindow e;
+    const EditKind unit = EditKinds()[0], text = EditKinds()[6];
+    auto edited = CoreData(e.folder.game);
+    unit.core(*edited);
+    text.core(*edited);
+    edited->SavePatch(e.folder.game, e.folder.root / "two.kvt", nullptr);
+    edited->SaveDirectory(e.folder.root / "both");
+    e.dialogs.Files = {e.folder.Path("two.kvt")};
+    e.window.actApplyPatch->trigger();
+    QCOMPARE(e.window.actUndo->text(), QStringLiteral("Отменить применение патча «two.kvt»"));
+    CompareFolders(e.SaveDataAs("applied"), e.folder.root / "both");
+    e.window.actUndo->trigger();
+    CompareFolders(e.SaveDataAs("undone"), Expected(e, unit, false));
+    e.window.actRedo->trigger();
+    CompareFolders(e.SaveDataAs("redone"), e.folder.root / "both");
   }
 
   void unsavedEditsAreAskedAboutBeforeALoadDropsThem() {
