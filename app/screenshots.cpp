@@ -2,9 +2,14 @@
 // Usage: vorkant-screenshots OUTPUT_FOLDER [settings-base-name]
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "UTEFrame.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QTabWidget>
 #include <iostream>
 
@@ -25,6 +30,27 @@ public:
   }
   std::optional<QString> ChooseFolder(const QString&, const QString&) override { return {}; }
 };
+
+// The units page after an accepted edit, with the editing menu open on the step it would undo.
+// The edit is undone afterwards, so that no recovery patch is left for the next start.
+bool SaveEditingPicture(vorkant::TfmMain& window, const QDir& output) {
+  window.Pages()->setCurrentIndex(0);
+  auto* plural = window.uteMain->findChild<QLineEdit*>(QStringLiteral("edPlural"));
+  plural->setText(QStringLiteral("Ополчение севера"));
+  window.actPost->trigger();
+  auto* menu = window.findChild<QMenu*>(QStringLiteral("mnEdit"));
+  menu->popup(window.mapToGlobal(window.menuBar()->actionGeometry(menu->menuAction()).bottomLeft()));
+  QApplication::processEvents();
+  QImage picture = window.grab().toImage();
+  QPainter painter(&picture);
+  painter.drawPixmap(window.mapFromGlobal(menu->pos()), menu->grab());
+  painter.end();
+  menu->hide();
+  window.actUndo->trigger();
+  const QString file = output.filePath(QStringLiteral("editing.png"));
+  std::cout << file.toStdString() << '\n';
+  return picture.save(file);
+}
 
 } // namespace
 
@@ -51,5 +77,5 @@ int main(int argc, char** argv) {
     if (!window.grab().save(file)) return 1;
     std::cout << file.toStdString() << '\n';
   }
-  return 0;
+  return SaveEditingPicture(window, output) ? 0 : 1;
 }
