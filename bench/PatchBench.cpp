@@ -108,6 +108,37 @@ void ApplyPatchTool(benchmark::State& state) {
   for (auto _ : state) Run(command, 0);
 }
 
+// What the editor does after every step while edits are unsaved: the patch of the data against
+// the contents held since the load, written whole and atomically beside the settings. The
+// edited demo game differs in a tenth of its rows and strings, far more than a session's steps.
+std::filesystem::path RecoveryPatch(tKVDStructureData& data, const tKVDContents& loaded,
+                                    const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / "Vorkant.recovery.kvt";
+  tIniProfile patch(path, tIniProfile::tStartEmpty{});
+  data.MakePatch(loaded, patch);
+  patch.Flush();
+  return path;
+}
+
+void RecoveryStep(benchmark::State& state) {
+  const std::filesystem::path folder = tInputs::Get().Scratch("recovery");
+  tKVDStructureData data(StructureFile());
+  data.LoadDirectory(tInputs::Get().DataSet(1, tVersion::Base));
+  const tKVDContents loaded = data.CopyContents();
+  data.LoadDirectory(tInputs::Get().DataSet(1, tVersion::Edited));
+  for (auto _ : state) RecoveryPatch(data, loaded, folder);
+}
+
+void RecoveryStepFloor(benchmark::State& state) {
+  const std::filesystem::path folder = tInputs::Get().Scratch("recovery-floor");
+  tKVDStructureData data(StructureFile());
+  data.LoadDirectory(tInputs::Get().DataSet(1, tVersion::Base));
+  const tKVDContents loaded = data.CopyContents();
+  data.LoadDirectory(tInputs::Get().DataSet(1, tVersion::Edited));
+  const auto outputs = Contents({RecoveryPatch(data, loaded, folder)});
+  for (auto _ : state) WriteAtomically(outputs);
+}
+
 void Milliseconds(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
@@ -125,6 +156,10 @@ void RegisterPatchBenchmarks() {
       {{tReferenceKind::Floor, ApplyPatchFloor,
         "read the base folder and the patch, write the result files as a save does"},
        {tReferenceKind::Tool, ApplyPatchTool, "cp -r base out && patch -s -p1 -d out < mod.diff"}},
+      Milliseconds);
+  RegisterMeasured(
+      "patch/recovery-step/demo", RecoveryStep,
+      {{tReferenceKind::Floor, RecoveryStepFloor, "write the recovery patch's bytes atomically"}},
       Milliseconds);
 }
 

@@ -1,10 +1,14 @@
 // The units page on the demo game and on a generated game of 10,000 units: opening the page,
 // rebuilding the troop list, and sorting it by rating, which recomputes every rating at every
-// comparison. Run on the offscreen platform unless another is chosen.
+// comparison; and a step of the main window's history undone and redone on the demo game. Run on
+// the offscreen platform unless another is chosen.
 #include "CheckListBox.h"
+#include "KVDEdits.h"
 #include "KVDStruc.h"
+#include "MainForm.h"
 #include "TextFile.h"
 #include "UTEFrame.h"
+#include "UnitColumns.h"
 #include "UnitRatings.h"
 
 #include <QApplication>
@@ -135,6 +139,43 @@ void SortTroopsByRating(benchmark::State& state) {
   }
 }
 BENCHMARK(SortTroopsByRating)->Apply(Sizes);
+
+// A program folder with the demo game, for a whole main window.
+class TProgramFolder {
+public:
+  TProgramFolder() {
+    std::filesystem::copy_file(VORKANT_DATA "/kvdstruc.ini", Root() / "kvdstruc.ini");
+    for (const char* folder : {"game", "Standard"})
+      std::filesystem::copy(VORKANT_DATA "/demo-game", Root() / folder,
+                            std::filesystem::copy_options::recursive);
+    SaveFileAtomically(Root() / "Vorkant.INI",
+                       "[Directories]\r\nGame=" + (Root() / "game").string() + "\r\n");
+  }
+  std::filesystem::path Root() const { return Dir.path().toStdString(); }
+
+private:
+  QTemporaryDir Dir;
+};
+
+// One step of a unit row taken back and made again in the main window on the demo game: the
+// change, the pages shown again, and the recovery patch removed and written anew.
+void UndoAndRedoAStep(benchmark::State& state) {
+  TProgramFolder folder;
+  TfmMain window(folder.Root(), {});
+  if (!window.FormCreate()) return state.SkipWithError("the editor does not start");
+  window.show();
+  tKVDWorkingRow unit;
+  unit.Bind(*window.Data(), TableUnits);
+  unit.SetCurrent(0);
+  unit.Revert();
+  unit.Row().Field(ColumnRecruitCost).SetIntValue(4321);
+  window.History().Commit(QStringLiteral("step"), unit.Accepted());
+  for (auto _ : state) {
+    window.History().Stack().undo();
+    window.History().Stack().redo();
+  }
+}
+BENCHMARK(UndoAndRedoAStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
