@@ -32,10 +32,6 @@ bool IsParameterClass(const tKVDFieldClass* type) {
          type == &tKVDFloatParams::ClassInfo;
 }
 
-std::string DisplayText(const tStringList& list, int i) {
-  return std::string(DelimitedField(list.Item(i), 2, '='));
-}
-
 // A field of the kind a control needs; the tags and the structure description must agree.
 template <class T, class F> T& FieldAs(F& field) {
   auto* typed = dynamic_cast<T*>(&field);
@@ -136,25 +132,26 @@ void TTableRowEditor::SetupControl(QWidget& control) {
 
 QString TTableRowEditor::FieldCaption(int code) const {
   if (code < ItemCodeBase) return ToQt(FieldList->NameAt(code - 1));
-  return ToQt(DisplayText(NamedList(ColumnOf(code)), ItemOf(code)));
+  return ToQt(EntryDisplayText(NamedList(ColumnOf(code)), ItemOf(code)));
 }
 
 void TTableRowEditor::FillItems(TOrdinalItems& target, int code) const {
   if (code >= ItemCodeBase) {
     if (const tStringList* nested = NamedList(ColumnOf(code)).ListAt(ItemOf(code)))
-      for (int i = 0; i < nested->Count(); ++i) target.append({ToQt(DisplayText(*nested, i)), i});
+      for (int i = 0; i < nested->Count(); ++i)
+        target.append({ToQt(EntryDisplayText(*nested, i)), i});
     return;
   }
   const tStringList& list = NamedList(code - 1);
   if (list.Count() == 0) return;
-  const std::string first = DisplayText(list, 0);
+  const std::string first(EntryDisplayText(list, 0));
   if (first.empty()) return FillUnitItems(target, code);
   // A list whose first entry is a unit key rather than a region or faction shows unit names.
   const bool unitKeys = StringOf(LocRegionStrings, first).empty() &&
                         StringOf(LocFactionStrings, first).empty() &&
                         !StringOf(LocUnitNames, first).empty();
   for (int i = 0; i < list.Count(); ++i) {
-    const std::string text = DisplayText(list, i);
+    const std::string text(EntryDisplayText(list, i));
     target.append({ToQt(unitKeys ? StringOf(LocUnitNames, text) : text), i});
   }
 }
@@ -282,7 +279,7 @@ std::optional<QString> TTableRowEditor::ShownValue(const ValueListEditor& grid, 
     const std::int32_t n = integers->GetItem(item);
     const tStringList* entries = field.ValueList();
     const tStringList* names = entries && item < entries->Count() ? entries->ListAt(item) : nullptr;
-    if (names && n >= 0 && n < names->Count()) return ToQt(DisplayText(*names, n));
+    if (names && n >= 0 && n < names->Count()) return ToQt(EntryDisplayText(*names, n));
     return ToQt(IntToStr(n));
   }
   return std::nullopt;

@@ -345,7 +345,7 @@ void TUnitTableEditor::FillUnits(TItems& items) const {
   const tStringList& parameters = Data->List(ListUnitParams);
   QStringList captions;
   for (int k = FirstListedParameter; k < FirstListedParameter + 5; ++k)
-    captions << ToQt(DelimitedField(parameters.Item(k), 2, '='));
+    captions << ToQt(EntryDisplayText(parameters, k));
   captions << QStringLiteral("Рейтинг");
   SetColumns(captions);
   const tRatingOptions options = RatingOptions();
@@ -362,7 +362,7 @@ void TUnitTableEditor::FillUnits(TItems& items) const {
 void TUnitTableEditor::FillShips(TItems& items) const {
   const tStringList& shipColumns = Data->List(ListShipColumns);
   QStringList captions;
-  for (int i = 0; i < 5; ++i) captions << ToQt(DelimitedField(shipColumns.Item(i), 2, '='));
+  for (int i = 0; i < 5; ++i) captions << ToQt(EntryDisplayText(shipColumns, i));
   SetColumns(captions);
   const tKVDTable& units = Data->Table(TableUnits);
   for (int i = 0; i < units.RowCount(); ++i)
