@@ -7,6 +7,7 @@
 #include "KVDStruc.h"
 #include "QtText.h"
 #include "TextHelpers.h"
+#include "UnitColumns.h"
 #include "ValueListEditor.h"
 
 #include <QStackedWidget>
@@ -161,7 +162,7 @@ void TTableRowEditor::FillUnitItems(TOrdinalItems& target, int columnCode) const
   const int count = std::min(Data().List(ListUnitNames).Count(), names.Count());
   for (int i = 0; i < count; ++i) {
     const std::string name(names.NameAt(i));
-    target.append({ToQt(StringOf(LocUnitNames, name + "_Plural") + " (" + name + ")"), i});
+    target.append({ToQt(UnitText(Data(), name, tUnitText::Plural) + " (" + name + ")"), i});
   }
 }
 

@@ -355,7 +355,7 @@ void TUnitTableEditor::FillUnits(TItems& items) const {
     if (!IsTroop(unit) || !PassesClassFilter(unit) || !PassesFactionFilter(unit) ||
         !PassesCultureFilter(unit) || !PassesPeriodFilter(unit))
       continue;
-    ShowTroopValues(AddItem(items, i, "_Plural"), unit, options);
+    ShowTroopValues(AddItem(items, i, tUnitText::Plural), unit, options);
   }
 }
 
@@ -367,7 +367,7 @@ void TUnitTableEditor::FillShips(TItems& items) const {
   const tKVDTable& units = Data->Table(TableUnits);
   for (int i = 0; i < units.RowCount(); ++i)
     if (UnitClass(units.Row(i)) == ClassShip)
-      ShowShipValues(AddItem(items, i, "_Singular"), units.Row(i));
+      ShowShipValues(AddItem(items, i, tUnitText::Singular), units.Row(i));
 }
 
 void TUnitTableEditor::FillAgents(TItems& items) {
@@ -375,7 +375,7 @@ void TUnitTableEditor::FillAgents(TItems& items) {
   SetColumns({});
   const tKVDTable& units = Data->Table(TableUnits);
   for (int i = 0; i < units.RowCount(); ++i)
-    if (UnitClass(units.Row(i)) >= ClassFirstAgent) AddItem(items, i, "_Singular");
+    if (UnitClass(units.Row(i)) >= ClassFirstAgent) AddItem(items, i, tUnitText::Singular);
 }
 
 void TUnitTableEditor::SetColumns(const QStringList& captions) const {
@@ -388,11 +388,9 @@ void TUnitTableEditor::SetColumns(const QStringList& captions) const {
   }
 }
 
-QTreeWidgetItem& TUnitTableEditor::AddItem(TItems& items, int position,
-                                           const char* nameSuffix) const {
+QTreeWidgetItem& TUnitTableEditor::AddItem(TItems& items, int position, tUnitText caption) const {
   const std::string key = Data->Table(TableUnits).Row(position).Field(0).GetText();
-  const std::string caption = Data->StringFile(LocUnitNames).ValueOf(key + nameSuffix);
-  items.push_back(std::make_unique<TUnitItem>(*this, position, caption));
+  items.push_back(std::make_unique<TUnitItem>(*this, position, UnitText(*Data, key, caption)));
   return *items.back();
 }
 

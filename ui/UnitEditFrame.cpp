@@ -183,9 +183,9 @@ void TUnitEditor::FillItems(TOrdinalItems& target, int code) const {
 }
 
 std::array<TUnitEditor::TNameEdit, 3> TUnitEditor::NameEdits() const {
-  return {{{LocUnitNames, "_Singular", edSingular},
-           {LocUnitNames, "_Plural", edPlural},
-           {LocUnitDescriptions, "_desc", edDesc}}};
+  return {{{tUnitText::Singular, edSingular},
+           {tUnitText::Plural, edPlural},
+           {tUnitText::Description, edDesc}}};
 }
 
 std::string TUnitEditor::UnitKey() const {
@@ -196,7 +196,7 @@ void TUnitEditor::ShowControls() {
   TTableRowEditor::ShowControls();
   const std::string key = UnitKey();
   for (const TNameEdit& name : NameEdits())
-    name.Edit->setText(ToQt(StringOf(name.File, key + name.Suffix)));
+    name.Edit->setText(ToQt(UnitText(Data(), key, name.Text)));
 }
 
 void TUnitEditor::StoreNames() {
@@ -205,10 +205,12 @@ void TUnitEditor::StoreNames() {
   const auto names = NameEdits();
   for (size_t i = 0; i < names.size(); ++i) {
     texts[i] = FromQt(names[i].Edit->text());
-    tKVDLocalisation::CheckStorableValue(key + names[i].Suffix, texts[i]);
+    tKVDLocalisation::CheckStorableValue(UnitTextKey(key, names[i].Text), texts[i]);
   }
-  for (size_t i = 0; i < names.size(); ++i)
-    Data().StringFile(names[i].File).SetValue(key + names[i].Suffix, texts[i]);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const tUnitText text = names[i].Text;
+    Data().StringFile(UnitTextFile(text)).SetValue(UnitTextKey(key, text), texts[i]);
+  }
 }
 
 } // namespace vorkant

@@ -43,10 +43,9 @@ protected:
   void AddListRows(ValueListEditor& grid, int tag) override;
 
 private:
-  // A text of the header: its string file and the suffix of its key after the unit key.
+  // A text of the header and the unit text it edits.
   struct TNameEdit {
-    int File;
-    const char* Suffix;
+    tUnitText Text;
     QLineEdit* Edit;
   };
 
