@@ -7,6 +7,7 @@
 #include "KVDStruc.h"
 #include "QtText.h"
 #include "TextHelpers.h"
+#include "TypedValues.h"
 #include "UnitColumns.h"
 #include "ValueListEditor.h"
 
@@ -52,10 +53,6 @@ int ListedOrdinal(const ValueListEditor& grid, int row, const std::string& text)
   std::optional<int> ordinal = grid.PickOrdinal(row, ToQt(text));
   if (!ordinal) RefuseUnlisted();
   return *ordinal;
-}
-
-void CheckListed(const ValueListEditor& grid, int row, const QString& value) {
-  if (!value.isEmpty() && grid.HasPickList(row) && !grid.PickOrdinal(row, value)) RefuseUnlisted();
 }
 
 QTabWidget* TabsOfPage(QWidget& control) {
@@ -354,26 +351,18 @@ void TTableRowEditor::ValidateValue(ValueListEditor& sender, int row, const QStr
                                     const QString& value) const {
   const int code = sender.Code(row);
   const std::string text = FromQt(value);
-  if (code >= ItemCodeBase) {
-    const tKVDFieldClass* type = Table().Column(ColumnOf(code)).FieldClass;
-    if (type == &tKVDFloatParams::ClassInfo) {
-      StrToFloat(text);
-    } else if ((type == &tKVDIntParams::ClassInfo || type == &tKVDUnitParams::ClassInfo) &&
-               !text.empty()) {
-      if (sender.HasPickList(row))
-        CheckListed(sender, row, value);
-      else
-        StrToInt(text);
-    }
-    return;
+  const bool item = code >= ItemCodeBase;
+  const tKVDFieldClass& type = *Table().Column(item ? ColumnOf(code) : code).FieldClass;
+  tOfferedChoice isOffered;
+  if (sender.HasPickList(row))
+    isOffered = [&](std::string_view typed) {
+      return sender.PickOrdinal(row, ToQt(typed)).has_value();
+    };
+  try {
+    CheckTypedValue(type, item ? tTypedPart::Item : tTypedPart::Field, text, isOffered);
+  } catch (const EUnlistedValue&) {
+    RefuseUnlisted();
   }
-  const tKVDFieldClass* type = Table().Column(code).FieldClass;
-  if (type == &tKVDFloatField::ClassInfo)
-    StrToFloat(text);
-  else if (type == &tKVDEnumField::ClassInfo)
-    CheckListed(sender, row, value);
-  else if (type == &tKVDIntField::ClassInfo)
-    StrToInt(text);
 }
 
 } // namespace vorkant
