@@ -272,7 +272,7 @@ std::optional<QString> TTableRowEditor::ShownValue(const ValueListEditor& grid, 
   const tKVDField& field = Row().Field(ColumnOf(code));
   const int item = ItemOf(code);
   if (const auto* reals = dynamic_cast<const tKVDFloatList*>(&field))
-    return ToQt(FormatGeneral(reals->GetRealItem(item), 8, 3));
+    return ToQt(reals->RealItemText(item));
   if (const auto* integers = dynamic_cast<const tKVDIntList*>(&field)) {
     const std::int32_t n = integers->GetItem(item);
     const tStringList* entries = field.ValueList();
