@@ -39,7 +39,6 @@ public:
     tKVDStructureData data(VORKANT_DATA "/kvdstruc.ini");
     data.LoadDirectory(demo);
     const tKVDTable& units = data.Table(TableUnits);
-    const tKVDLocalisation& names = data.StringFile(LocUnitNames);
     std::string table = units.FormatFile();
     std::string strings = ReadFileBytes(data.StringFilePath(Path(), LocUnitNames));
     for (int n = units.RowCount(); n < count; ++n) {
@@ -47,9 +46,9 @@ public:
       const std::string key = model.Field(0).GetText();
       const std::string copy = fmt::format("zz{:05}", n);
       table += copy + model.Format().substr(key.size()) + "\r\n";
-      for (const char* suffix : {"_Singular", "_Plural"})
-        strings += fmt::format("[\"{}{}\"] {{\"{} {}\"}}\r\n", copy, suffix,
-                               names.ValueOf(key + suffix), n);
+      for (tUnitText name : {tUnitText::Singular, tUnitText::Plural})
+        strings += fmt::format("[\"{}\"] {{\"{} {}\"}}\r\n", UnitTextKey(copy, name),
+                               UnitText(data, key, name), n);
     }
     SaveFileAtomically(data.TableFilePath(Path(), TableUnits), table);
     SaveFileAtomically(data.StringFilePath(Path(), LocUnitNames), strings);

@@ -92,6 +92,8 @@ public:
 
   double GetRealItem(int i) const;
   void SetRealItem(int i, double x);
+  // Element i in the number format the field writes it in its cell.
+  virtual std::string RealItemText(int i) const;
 
 protected:
   void ParseValue(std::string_view text) override;
@@ -140,6 +142,8 @@ class tKVDFloatParams : public tKVDFloatList {
 
 public:
   void SetValueList(const tStringList* list) override;
+  // Shorter exponents than a real list's: 1E-5, not 1E-005.
+  std::string RealItemText(int i) const override;
 
 protected:
   void ParseValue(std::string_view text) override;

@@ -202,6 +202,10 @@ void tKVDFloatList::SetRealItem(int i, double x) {
   Changed();
 }
 
+std::string tKVDFloatList::RealItemText(int i) const {
+  return WriteReal(GetRealItem(i));
+}
+
 // ---- ship information ----------------------------------------------------------------------
 
 tKVDShipInfo::tKVDShipInfo() {

@@ -98,7 +98,11 @@ void tKVDFloatParams::ParseValue(std::string_view text) {
 
 std::string tKVDFloatParams::FormatValue() const {
   return WriteNamedItems(mValueList, mRealItems.size(), "(", ")",
-                         [this](std::size_t i) { return FormatGeneral(mRealItems[i], 8, 1); });
+                         [this](std::size_t i) { return RealItemText(static_cast<int>(i)); });
+}
+
+std::string tKVDFloatParams::RealItemText(int i) const {
+  return FormatGeneral(GetRealItem(i), 8, 1);
 }
 
 // ---- unit parameters -----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "Collation.h"
 #include "Errors.h"
+#include "TextHelpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -343,6 +344,10 @@ int tStringList::CompareTexts(std::string_view a, std::string_view b) const {
 
 bool tStringList::SameText(std::string_view a, std::string_view b) const {
   return IsCaseSensitive ? a == b : CompareTexts(a, b) == 0;
+}
+
+std::string_view EntryDisplayText(const tStringList& list, int i) {
+  return DelimitedField(list.Item(i), 2, '=');
 }
 
 } // namespace vorkant

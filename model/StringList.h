@@ -110,4 +110,8 @@ private:
   tFound FindByComparison(std::string_view text) const;
 };
 
+// What the editors show for entry i of a named list: the text after the name's "=", up to a
+// further "="; empty when there is none.
+std::string_view EntryDisplayText(const tStringList& list, int i);
+
 } // namespace vorkant

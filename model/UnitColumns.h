@@ -4,7 +4,12 @@
 
 #include "KVDTables.h"
 
+#include <string>
+#include <string_view>
+
 namespace vorkant {
+
+class tKVDStructureData;
 
 enum tUnitColumn : int {
   ColumnUnitKey = 0,
@@ -42,5 +47,14 @@ inline int UnitClass(const tKVDTableRow& unit) {
 inline bool IsTroop(const tKVDTableRow& unit) {
   return UnitClass(unit) < ClassShip;
 }
+
+// The on-screen texts of a unit, keyed in the string files by its key (ColumnUnitKey) and a
+// suffix of each text's own.
+enum class tUnitText { Singular, Plural, Description };
+// LocUnitNames for the names, LocUnitDescriptions for the description.
+int UnitTextFile(tUnitText text);
+std::string UnitTextKey(std::string_view unitKey, tUnitText text);
+// The text of a unit in the data set; empty when its key or its string file is absent.
+std::string UnitText(const tKVDStructureData& data, std::string_view unitKey, tUnitText text);
 
 } // namespace vorkant

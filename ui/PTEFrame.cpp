@@ -98,7 +98,7 @@ void TProjectileTableEditor::FillProjectiles() {
   // Entry i stands for row i; an entry the table has no row for is not listed.
   const int count = std::min(names.Count(), Data->Table(TableProjectiles).RowCount());
   for (int i = 0; i < count; ++i) {
-    auto* item = new QTreeWidgetItem(lvProjectiles, {ToQt(DelimitedField(names.Item(i), 2, '='))});
+    auto* item = new QTreeWidgetItem(lvProjectiles, {ToQt(EntryDisplayText(names, i))});
     item->setData(0, RowRole, i);
   }
 }

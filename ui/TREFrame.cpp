@@ -7,6 +7,8 @@
 #include "KVDStruc.h"
 #include "QtText.h"
 #include "TextHelpers.h"
+#include "TypedValues.h"
+#include "UnitColumns.h"
 #include "ValueListEditor.h"
 
 #include <QStackedWidget>
@@ -32,10 +34,6 @@ bool IsParameterClass(const tKVDFieldClass* type) {
          type == &tKVDFloatParams::ClassInfo;
 }
 
-std::string DisplayText(const tStringList& list, int i) {
-  return std::string(DelimitedField(list.Item(i), 2, '='));
-}
-
 // A field of the kind a control needs; the tags and the structure description must agree.
 template <class T, class F> T& FieldAs(F& field) {
   auto* typed = dynamic_cast<T*>(&field);
@@ -55,10 +53,6 @@ int ListedOrdinal(const ValueListEditor& grid, int row, const std::string& text)
   std::optional<int> ordinal = grid.PickOrdinal(row, ToQt(text));
   if (!ordinal) RefuseUnlisted();
   return *ordinal;
-}
-
-void CheckListed(const ValueListEditor& grid, int row, const QString& value) {
-  if (!value.isEmpty() && grid.HasPickList(row) && !grid.PickOrdinal(row, value)) RefuseUnlisted();
 }
 
 QTabWidget* TabsOfPage(QWidget& control) {
@@ -136,25 +130,26 @@ void TTableRowEditor::SetupControl(QWidget& control) {
 
 QString TTableRowEditor::FieldCaption(int code) const {
   if (code < ItemCodeBase) return ToQt(FieldList->NameAt(code - 1));
-  return ToQt(DisplayText(NamedList(ColumnOf(code)), ItemOf(code)));
+  return ToQt(EntryDisplayText(NamedList(ColumnOf(code)), ItemOf(code)));
 }
 
 void TTableRowEditor::FillItems(TOrdinalItems& target, int code) const {
   if (code >= ItemCodeBase) {
     if (const tStringList* nested = NamedList(ColumnOf(code)).ListAt(ItemOf(code)))
-      for (int i = 0; i < nested->Count(); ++i) target.append({ToQt(DisplayText(*nested, i)), i});
+      for (int i = 0; i < nested->Count(); ++i)
+        target.append({ToQt(EntryDisplayText(*nested, i)), i});
     return;
   }
   const tStringList& list = NamedList(code - 1);
   if (list.Count() == 0) return;
-  const std::string first = DisplayText(list, 0);
+  const std::string first(EntryDisplayText(list, 0));
   if (first.empty()) return FillUnitItems(target, code);
   // A list whose first entry is a unit key rather than a region or faction shows unit names.
   const bool unitKeys = StringOf(LocRegionStrings, first).empty() &&
                         StringOf(LocFactionStrings, first).empty() &&
                         !StringOf(LocUnitNames, first).empty();
   for (int i = 0; i < list.Count(); ++i) {
-    const std::string text = DisplayText(list, i);
+    const std::string text(EntryDisplayText(list, i));
     target.append({ToQt(unitKeys ? StringOf(LocUnitNames, text) : text), i});
   }
 }
@@ -164,7 +159,7 @@ void TTableRowEditor::FillUnitItems(TOrdinalItems& target, int columnCode) const
   const int count = std::min(Data().List(ListUnitNames).Count(), names.Count());
   for (int i = 0; i < count; ++i) {
     const std::string name(names.NameAt(i));
-    target.append({ToQt(StringOf(LocUnitNames, name + "_Plural") + " (" + name + ")"), i});
+    target.append({ToQt(UnitText(Data(), name, tUnitText::Plural) + " (" + name + ")"), i});
   }
 }
 
@@ -277,12 +272,12 @@ std::optional<QString> TTableRowEditor::ShownValue(const ValueListEditor& grid, 
   const tKVDField& field = Row().Field(ColumnOf(code));
   const int item = ItemOf(code);
   if (const auto* reals = dynamic_cast<const tKVDFloatList*>(&field))
-    return ToQt(FormatGeneral(reals->GetRealItem(item), 8, 3));
+    return ToQt(reals->RealItemText(item));
   if (const auto* integers = dynamic_cast<const tKVDIntList*>(&field)) {
     const std::int32_t n = integers->GetItem(item);
     const tStringList* entries = field.ValueList();
     const tStringList* names = entries && item < entries->Count() ? entries->ListAt(item) : nullptr;
-    if (names && n >= 0 && n < names->Count()) return ToQt(DisplayText(*names, n));
+    if (names && n >= 0 && n < names->Count()) return ToQt(EntryDisplayText(*names, n));
     return ToQt(IntToStr(n));
   }
   return std::nullopt;
@@ -356,26 +351,18 @@ void TTableRowEditor::ValidateValue(ValueListEditor& sender, int row, const QStr
                                     const QString& value) const {
   const int code = sender.Code(row);
   const std::string text = FromQt(value);
-  if (code >= ItemCodeBase) {
-    const tKVDFieldClass* type = Table().Column(ColumnOf(code)).FieldClass;
-    if (type == &tKVDFloatParams::ClassInfo) {
-      StrToFloat(text);
-    } else if ((type == &tKVDIntParams::ClassInfo || type == &tKVDUnitParams::ClassInfo) &&
-               !text.empty()) {
-      if (sender.HasPickList(row))
-        CheckListed(sender, row, value);
-      else
-        StrToInt(text);
-    }
-    return;
+  const bool item = code >= ItemCodeBase;
+  const tKVDFieldClass& type = *Table().Column(item ? ColumnOf(code) : code).FieldClass;
+  tOfferedChoice isOffered;
+  if (sender.HasPickList(row))
+    isOffered = [&](std::string_view typed) {
+      return sender.PickOrdinal(row, ToQt(typed)).has_value();
+    };
+  try {
+    CheckTypedValue(type, item ? tTypedPart::Item : tTypedPart::Field, text, isOffered);
+  } catch (const EUnlistedValue&) {
+    RefuseUnlisted();
   }
-  const tKVDFieldClass* type = Table().Column(code).FieldClass;
-  if (type == &tKVDFloatField::ClassInfo)
-    StrToFloat(text);
-  else if (type == &tKVDEnumField::ClassInfo)
-    CheckListed(sender, row, value);
-  else if (type == &tKVDIntField::ClassInfo)
-    StrToInt(text);
 }
 
 } // namespace vorkant

@@ -7,6 +7,7 @@
 #include "KVDStruc.h"
 #include "QtText.h"
 #include "TextHelpers.h"
+#include "TroopClasses.h"
 #include "UnitColumns.h"
 #include "UnitEditFrame.h"
 #include "UnitRatings.h"
@@ -35,54 +36,42 @@ constexpr int FilterPanelHeight = 159;
 constexpr int EditorWidth = 481;
 enum TOrder : bool { Unsorted = false, Sorted = true };
 
-int P(const tKVDTableRow& unit, int k) {
-  return dynamic_cast<const tKVDIntList&>(unit.Field(ColumnParameters)).GetItem(k);
-}
-
 const tKVDEnumSet& SetOf(const tKVDTableRow& unit, int column) {
   return dynamic_cast<const tKVDEnumSet&>(unit.Field(column));
 }
 
 struct TClassFilter {
+  tTroopClass Class;
   const char16_t* Caption;
-  bool (*Passes)(const tKVDTableRow& unit);
 };
 
-bool Is(const tKVDTableRow& unit, int unitClass) {
-  return UnitClass(unit) == unitClass;
+// The items of clbFilter, in list order: an item's ordinal is its troop class.
+constexpr TClassFilter ClassFilters[] = {
+    {TroopFastCavalry, u"Быстрая конница"},
+    {TroopLightCavalry, u"Легкая конница"},
+    {TroopMediumCavalry, u"Средняя конница"},
+    {TroopHeavyCavalry, u"Тяжелая конница"},
+    {TroopSpearCavalry, u"Копейная конница"},
+    {TroopMissileCavalry, u"Стрелковая конница"},
+    {TroopArtillery, u"Артиллерия"},
+    {TroopFodder, u"Пушечное мясо"},
+    {TroopFastInfantry, u"Быстрая пехота"},
+    {TroopLightInfantry, u"Легкая пехота"},
+    {TroopMediumInfantry, u"Средняя пехота"},
+    {TroopHeavyInfantry, u"Тяжелая пехота"},
+    {TroopSpearInfantry, u"Копейная пехота"},
+    {TroopMissileInfantry, u"Стрелковая пехота"},
+    {TroopAssaultInfantry, u"Штурмовая пехота"},
+    {TroopAny, u"Все"},
+};
+
+constexpr bool EveryClassInItsPlace() {
+  if (std::size(ClassFilters) != TroopClassCount) return false;
+  for (int i = 0; i < TroopClassCount; ++i)
+    if (ClassFilters[i].Class != i) return false;
+  return true;
 }
-
-// The items of clbFilter, in list order.
-const TClassFilter ClassFilters[] = {
-    {u"Быстрая конница",
-     [](const tKVDTableRow& u) { return Is(u, ClassCavalry) && P(u, 7) >= 26; }},
-    {u"Легкая конница", [](const tKVDTableRow& u) { return Is(u, ClassCavalry) && P(u, 18) <= 3; }},
-    {u"Средняя конница",
-     [](const tKVDTableRow& u) { return Is(u, ClassCavalry) && P(u, 18) > 3 && P(u, 18) <= 5; }},
-    {u"Тяжелая конница", [](const tKVDTableRow& u) { return Is(u, ClassCavalry) && P(u, 18) > 5; }},
-    {u"Копейная конница",
-     [](const tKVDTableRow& u) { return Is(u, ClassCavalry) && P(u, 3) == 0; }},
-    {u"Стрелковая конница",
-     [](const tKVDTableRow& u) { return Is(u, ClassCavalry) && P(u, 3) != 0; }},
-    {u"Артиллерия", [](const tKVDTableRow& u) { return Is(u, ClassArtillery); }},
-    {u"Пушечное мясо", [](const tKVDTableRow& u) { return P(u, 19) <= 0; }},
-    {u"Быстрая пехота",
-     [](const tKVDTableRow& u) { return Is(u, ClassInfantry) && P(u, 7) >= 13; }},
-    {u"Легкая пехота", [](const tKVDTableRow& u) { return Is(u, ClassInfantry) && P(u, 18) <= 1; }},
-    {u"Средняя пехота",
-     [](const tKVDTableRow& u) { return Is(u, ClassInfantry) && P(u, 18) > 1 && P(u, 18) <= 3; }},
-    {u"Тяжелая пехота", [](const tKVDTableRow& u) { return Is(u, ClassInfantry) && P(u, 18) > 3; }},
-    {u"Копейная пехота",
-     [](const tKVDTableRow& u) {
-       return Is(u, ClassInfantry) && u.Field(ColumnSupportRanks).IntValue() > 0;
-     }},
-    {u"Стрелковая пехота",
-     [](const tKVDTableRow& u) { return Is(u, ClassInfantry) && P(u, 3) != 0; }},
-    {u"Штурмовая пехота",
-     [](const tKVDTableRow& u) { return Is(u, ClassInfantry) && P(u, 16) >= 4; }},
-    {u"Все", [](const tKVDTableRow&) { return true; }},
-};
-constexpr int ClassFilterCount = static_cast<int>(std::size(ClassFilters));
+static_assert(EveryClassInItsPlace());
 
 // The items of clbCalc, in the order of the rating options.
 const char16_t* const RatingOptionCaptions[RatingOptionCount] = {
@@ -341,7 +330,7 @@ void TUnitTableEditor::FillUnits(TItems& items) const {
   const tStringList& parameters = Data->List(ListUnitParams);
   QStringList captions;
   for (int k = FirstListedParameter; k < FirstListedParameter + 5; ++k)
-    captions << ToQt(DelimitedField(parameters.Item(k), 2, '='));
+    captions << ToQt(EntryDisplayText(parameters, k));
   captions << QStringLiteral("Рейтинг");
   SetColumns(captions);
   const tRatingOptions options = RatingOptions();
@@ -351,19 +340,19 @@ void TUnitTableEditor::FillUnits(TItems& items) const {
     if (!IsTroop(unit) || !PassesClassFilter(unit) || !PassesFactionFilter(unit) ||
         !PassesCultureFilter(unit) || !PassesPeriodFilter(unit))
       continue;
-    ShowTroopValues(AddItem(items, i, "_Plural"), unit, options);
+    ShowTroopValues(AddItem(items, i, tUnitText::Plural), unit, options);
   }
 }
 
 void TUnitTableEditor::FillShips(TItems& items) const {
   const tStringList& shipColumns = Data->List(ListShipColumns);
   QStringList captions;
-  for (int i = 0; i < 5; ++i) captions << ToQt(DelimitedField(shipColumns.Item(i), 2, '='));
+  for (int i = 0; i < 5; ++i) captions << ToQt(EntryDisplayText(shipColumns, i));
   SetColumns(captions);
   const tKVDTable& units = Data->Table(TableUnits);
   for (int i = 0; i < units.RowCount(); ++i)
     if (UnitClass(units.Row(i)) == ClassShip)
-      ShowShipValues(AddItem(items, i, "_Singular"), units.Row(i));
+      ShowShipValues(AddItem(items, i, tUnitText::Singular), units.Row(i));
 }
 
 void TUnitTableEditor::FillAgents(TItems& items) {
@@ -371,7 +360,7 @@ void TUnitTableEditor::FillAgents(TItems& items) {
   SetColumns({});
   const tKVDTable& units = Data->Table(TableUnits);
   for (int i = 0; i < units.RowCount(); ++i)
-    if (UnitClass(units.Row(i)) >= ClassFirstAgent) AddItem(items, i, "_Singular");
+    if (UnitClass(units.Row(i)) >= ClassFirstAgent) AddItem(items, i, tUnitText::Singular);
 }
 
 void TUnitTableEditor::SetColumns(const QStringList& captions) const {
@@ -384,11 +373,9 @@ void TUnitTableEditor::SetColumns(const QStringList& captions) const {
   }
 }
 
-QTreeWidgetItem& TUnitTableEditor::AddItem(TItems& items, int position,
-                                           const char* nameSuffix) const {
+QTreeWidgetItem& TUnitTableEditor::AddItem(TItems& items, int position, tUnitText caption) const {
   const std::string key = Data->Table(TableUnits).Row(position).Field(0).GetText();
-  const std::string caption = Data->StringFile(LocUnitNames).ValueOf(key + nameSuffix);
-  items.push_back(std::make_unique<TUnitItem>(*this, position, caption));
+  items.push_back(std::make_unique<TUnitItem>(*this, position, UnitText(*Data, key, caption)));
   return *items.back();
 }
 
@@ -427,7 +414,8 @@ void TUnitTableEditor::UpdateRatings() {
 
 bool TUnitTableEditor::PassesClassFilter(const tKVDTableRow& unit) const {
   return AnyChecked(*clbFilter, [&](int item) {
-    return item >= 0 && item < ClassFilterCount && ClassFilters[item].Passes(unit);
+    return item >= 0 && item < TroopClassCount &&
+           IsOfTroopClass(unit, static_cast<tTroopClass>(item));
   });
 }
 

@@ -10,6 +10,7 @@
 // frees rows, and nothing here may still point at them.
 
 #include "TableEditorPage.h"
+#include "UnitColumns.h"
 #include "UnitRatings.h"
 
 #include <functional>
@@ -98,8 +99,8 @@ private:
   // Captions of list columns 1 to 6, each as wide as its text; a column beyond them is empty and
   // of width 0. Column 0 is captioned as the table names its column 0.
   void SetColumns(const QStringList& captions) const;
-  // An item for the unit at a position, captioned with its name of that key suffix.
-  QTreeWidgetItem& AddItem(TItems& items, int position, const char* nameSuffix) const;
+  // An item for the unit at a position, captioned with that text of the unit.
+  QTreeWidgetItem& AddItem(TItems& items, int position, tUnitText caption) const;
   void ShowTroopValues(QTreeWidgetItem& item, const tKVDTableRow& unit,
                        const tRatingOptions& options) const;
   void ShowShipValues(QTreeWidgetItem& item, const tKVDTableRow& unit) const;

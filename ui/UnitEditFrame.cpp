@@ -184,9 +184,9 @@ void TUnitEditor::FillItems(TOrdinalItems& target, int code) const {
 }
 
 std::array<TUnitEditor::TNameEdit, 3> TUnitEditor::NameEdits() const {
-  return {{{LocUnitNames, "_Singular", edSingular},
-           {LocUnitNames, "_Plural", edPlural},
-           {LocUnitDescriptions, "_desc", edDesc}}};
+  return {{{tUnitText::Singular, edSingular},
+           {tUnitText::Plural, edPlural},
+           {tUnitText::Description, edDesc}}};
 }
 
 std::string TUnitEditor::UnitKey() const {
@@ -203,28 +203,29 @@ void TUnitEditor::ShowControls() {
 }
 
 std::optional<std::string> TUnitEditor::StoredName(const TNameEdit& name) const {
-  const std::string key = UnitKey() + name.Suffix;
-  if (name.File >= Data().StringFileCount()) return std::nullopt;
-  const tKVDLocalisation& file = Data().StringFile(name.File);
-  const int entry = file.Entries().IndexOfName(key);
+  const int fileIndex = UnitTextFile(name.Text);
+  if (fileIndex >= Data().StringFileCount()) return std::nullopt;
+  const tKVDLocalisation& file = Data().StringFile(fileIndex);
+  const int entry = file.Entries().IndexOfName(UnitTextKey(UnitKey(), name.Text));
   if (entry < 0 || file.SubListAt(entry)) return std::nullopt;
   return std::string(file.Entries().ValueAt(entry));
 }
 
 void TUnitEditor::AddNameChanges(tKVDEdit& edit) const {
-  const std::string key = UnitKey();
-  tKVDEdit changes;
   const auto names = NameEdits();
+  // Every typed text is checked before any is added: a refusal adds none.
+  std::array<std::optional<std::string>, 3> typed;
   for (size_t i = 0; i < names.size(); ++i) {
-    const QString typed = names[i].Edit->text();
-    if (typed == ShownNames[i]) continue;
-    CheckGameText(typed);
-    const std::string text = FromQt(typed);
-    tKVDLocalisation::CheckStorableValue(key + names[i].Suffix, text);
-    changes.AddString(names[i].File, key + names[i].Suffix, StoredName(names[i]), text);
+    const QString text = names[i].Edit->text();
+    if (text == ShownNames[i]) continue;
+    CheckGameText(text);
+    typed[i] = FromQt(text);
+    tKVDLocalisation::CheckStorableValue(UnitTextKey(UnitKey(), names[i].Text), *typed[i]);
   }
-  for (const tKVDEdit::tStringChange& change : changes.Strings())
-    edit.AddString(change.File, change.Key, change.Before, change.After);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (typed[i])
+      edit.AddString(UnitTextFile(names[i].Text), UnitTextKey(UnitKey(), names[i].Text),
+                     StoredName(names[i]), *typed[i]);
 }
 
 void TUnitEditor::RefreshNames() {

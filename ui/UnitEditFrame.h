@@ -5,8 +5,8 @@
 //
 // Six grids gather rows of several columns and unit parameters (group tags 65536 to 393216);
 // the other controls edit one column each, by its tag. The owner, the unit table frame, keeps
-// the working row and says when to show and when to store; the names are stored only on its
-// word (StoreNames), never by StoreControls.
+// the working row and says when to show and when to store; the names the user changed are
+// handed to it as changes of their string files (AddNameChanges), never by StoreControls.
 
 #include "TREFrame.h"
 #include "UnitColumns.h"
@@ -51,10 +51,9 @@ protected:
   void AddListRows(ValueListEditor& grid, int tag) override;
 
 private:
-  // A text of the header: its string file and the suffix of its key after the unit key.
+  // A text of the header and the unit text it edits.
   struct TNameEdit {
-    int File;
-    const char* Suffix;
+    tUnitText Text;
     QLineEdit* Edit;
   };
   // The texts last shown, in the order of NameEdits: an edit that still shows its text was not

@@ -119,3 +119,34 @@ TEST(KVDParamFields, CountsThatDifferFromTheValueListAreSafe) {
   EXPECT_EQ(cells.Cell(1, 1), 0.5);
   EXPECT_EQ(matrix->GetText(), "\"gold(0), wood(0), gold(0), wood(0.5), \"");
 }
+
+TEST(KVDParamFields, RealItemsReadAsTheirCellWritesThem) {
+  // Real parameters write shorter exponents than real lists do.
+  const tKVDFieldClass* const FloatList = &tKVDFloatList::ClassInfo;
+  struct Case {
+    const tKVDFieldClass* type;
+    const tStringList* list;
+    const char* text;
+    std::vector<const char*> items;
+    const char* written;
+  } cases[] = {
+      {FloatList,
+       nullptr,
+       "\"5e-5,1.5e9,0.25,-1.5e-12\"",
+       {"5E-005", "1.5E009", "0.25", "-1.5E-012"},
+       "\"5E-005,1.5E009,0.25,-1.5E-012\""},
+      {FloatParams,
+       stats,
+       "{attack(5e-5), defence(1.5e9), speed(0.25), range(-1.5e-12)}",
+       {"5E-5", "1.5E9", "0.25", "-1.5E-12"},
+       "\"attack(5E-5), defence(1.5E9), speed(0.25), range(-1.5E-12), morale(0)\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto field = Parsed(c.type, c.list, c.list ? NoCount : 4, c.text);
+    const auto& reals = As<tKVDFloatList>(*field);
+    for (int i = 0; i < static_cast<int>(c.items.size()); ++i)
+      EXPECT_EQ(reals.RealItemText(i), c.items[i]) << i;
+    EXPECT_EQ(Written(*field), c.written);
+  }
+}

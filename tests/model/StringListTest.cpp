@@ -40,6 +40,12 @@ TEST(StringList, NameAndValueSplitAtFirstEquals) {
   EXPECT_EQ(list.IndexOfName(""), 3);
 }
 
+TEST(StringList, EntryDisplayTextEndsAtAFurtherEquals) {
+  tStringList list = Make({"k=text", "k=a=b", "k==x", "name=", "abc"});
+  const char* shown[] = {"text", "a", "x", "", ""};
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(EntryDisplayText(list, i), shown[i]) << i;
+}
+
 TEST(StringList, CaseOfNamesMattersOnlyInCaseSensitiveLists) {
   for (bool sorted : {false, true}) {
     EXPECT_EQ(Make({"x=0", "Name=1"}, sorted, false).IndexOfName("NAME"), sorted ? 0 : 1);

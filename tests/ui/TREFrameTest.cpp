@@ -357,6 +357,17 @@ private slots:
     QCOMPARE(shown(*frame.Priorities, "Нападение"), "0.12345679");
   }
 
+  void RealParameterIsShownAsItsCellWritesIt() {
+    TUnits units;
+    units.Show(0);
+    auto& priorities = dynamic_cast<tKVDFloatList&>(units.Field(ColumnPriorities));
+    priorities.SetRealItem(0, 5e-5);
+    units.Frame.ShowControls();
+    // Real parameters write short exponents; a real list would write 5E-005.
+    QCOMPARE(units.Frame.Priorities->Value(RowOfKey(*units.Frame.Priorities, "Нападение")), "5E-5");
+    QVERIFY(priorities.GetText().starts_with("\"attack(5E-5), "));
+  }
+
   void UntouchedControlsLeaveEveryUnitAsItWas() {
     TUnits units;
     const tKVDTable& table = units.Data.Table(TableUnits);
