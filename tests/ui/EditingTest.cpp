@@ -426,6 +426,7 @@ private slots:
     e.window.actLoadGameData->trigger();
     QVERIFY(!edited());
     QVERIFY(!e.window.windowTitle().startsWith('*'));
+    QVERIFY(!e.window.actUndo->isEnabled()); // the steps went with the data
     QVERIFY(!std::filesystem::exists(e.window.RecoveryFile()));
 
     unit.type(e);

@@ -102,7 +102,7 @@ void TEditorWindow::ChooseUnit(const std::string& key) {
   const int tab = IsTroop(unit) ? 0 : UnitClass(unit) == ClassShip ? 1 : 2;
   In<QTabBar>(*window.uteMain, "tcUnits").setCurrentIndex(tab);
   const QString caption = ToQt(
-      window.Data()->StringFile(LocUnitNames).ValueOf(key + (tab == 0 ? "_Plural" : "_Singular")));
+      UnitText(*window.Data(), key, tab == 0 ? tUnitText::Plural : tUnitText::Singular));
   ChooseItem(
       In<QTreeWidget>(*window.uteMain, "lvUnits"),
       [&](const QTreeWidgetItem& item) { return item.text(0) == caption; }, key.c_str());
