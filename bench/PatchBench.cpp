@@ -120,22 +120,28 @@ std::filesystem::path RecoveryPatch(tKVDStructureData& data, const tKVDContents&
   return path;
 }
 
+// The edited demo game with the contents of its base held aside, as after a load and the steps.
+struct tUnsavedEdits {
+  tKVDStructureData Data{StructureFile()};
+  tKVDContents Loaded;
+
+  tUnsavedEdits() {
+    Data.LoadDirectory(tInputs::Get().DataSet(1, tVersion::Base));
+    Loaded = Data.CopyContents();
+    Data.LoadDirectory(tInputs::Get().DataSet(1, tVersion::Edited));
+  }
+};
+
 void RecoveryStep(benchmark::State& state) {
   const std::filesystem::path folder = tInputs::Get().Scratch("recovery");
-  tKVDStructureData data(StructureFile());
-  data.LoadDirectory(tInputs::Get().DataSet(1, tVersion::Base));
-  const tKVDContents loaded = data.CopyContents();
-  data.LoadDirectory(tInputs::Get().DataSet(1, tVersion::Edited));
-  for (auto _ : state) RecoveryPatch(data, loaded, folder);
+  tUnsavedEdits edits;
+  for (auto _ : state) RecoveryPatch(edits.Data, edits.Loaded, folder);
 }
 
 void RecoveryStepFloor(benchmark::State& state) {
-  const std::filesystem::path folder = tInputs::Get().Scratch("recovery-floor");
-  tKVDStructureData data(StructureFile());
-  data.LoadDirectory(tInputs::Get().DataSet(1, tVersion::Base));
-  const tKVDContents loaded = data.CopyContents();
-  data.LoadDirectory(tInputs::Get().DataSet(1, tVersion::Edited));
-  const auto outputs = Contents({RecoveryPatch(data, loaded, folder)});
+  tUnsavedEdits edits;
+  const auto outputs =
+      Contents({RecoveryPatch(edits.Data, edits.Loaded, tInputs::Get().Scratch("recovery-floor"))});
   for (auto _ : state) WriteAtomically(outputs);
 }
 
