@@ -26,7 +26,9 @@ using namespace vorkant;
 
 namespace {
 
+constexpr int GroupMorale = 4 * ItemCodeBase;
 constexpr int GroupProduction = 5 * ItemCodeBase;
+constexpr int ColumnDiscipline = 5;
 constexpr int FactionsTag = ColumnFactions + 1;
 const std::string Unit = "north_militia";
 const std::string OtherUnit = "north_spearmen";
@@ -55,6 +57,13 @@ int UnitPosition(const tKVDStructureData& data, const std::string& key) {
   for (int i = 0; i < units.RowCount(); ++i)
     if (units.RowName(i) == key) return i;
   qFatal("no unit %s", key.c_str());
+}
+
+// Another entry of the unit's discipline list than the one it has.
+int NextDiscipline(const tKVDStructureData& data) {
+  const tKVDField& field =
+      data.Table(TableUnits).Row(UnitPosition(data, Unit)).Field(ColumnDiscipline);
+  return (field.IntValue() + 1) % field.ValueList()->Count();
 }
 
 void Retype(QLineEdit& edit, const QString& text) {
@@ -98,6 +107,31 @@ std::vector<EditKind> EditKinds() {
        [](TEditorWindow& e) { e.ChooseUnit(OtherUnit); },
        [](tKVDStructureData& d) {
          d.StringFile(LocUnitNames).SetValue(Unit + "_Plural", Utf8ToWin1251("Ополчение севера"));
+       }},
+      {"unit pick list", Holding::Row,
+       [](TEditorWindow& e) {
+         e.ChooseUnit(Unit);
+         ValueListEditor& grid = e.UnitGrid(GroupMorale);
+         const int row = RowOfCode(grid, ColumnDiscipline);
+         EnterValue(grid, row, *grid.PickText(row, NextDiscipline(*e.window.Data())));
+       },
+       [](TEditorWindow& e) { e.ChooseUnit(OtherUnit); },
+       [](tKVDStructureData& d) {
+         const int discipline = NextDiscipline(d);
+         d.Table(TableUnits)
+             .Row(UnitPosition(d, Unit))
+             .Field(ColumnDiscipline)
+             .SetIntValue(discipline);
+       }},
+      {"unit description", Holding::Names,
+       [](TEditorWindow& e) {
+         e.ChooseUnit(Unit);
+         Retype(e.UnitName("edDesc"), QStringLiteral("Новое описание"));
+       },
+       [](TEditorWindow& e) { e.ChooseUnit(OtherUnit); },
+       [](tKVDStructureData& d) {
+         d.StringFile(LocUnitDescriptions)
+             .SetValue(Unit + "_desc", Utf8ToWin1251("Новое описание"));
        }},
       {"unit check list", Holding::Row,
        [](TEditorWindow& e) {
@@ -155,6 +189,12 @@ std::vector<EditKind> EditKinds() {
          d.StringFile(CulturesFile(d)).SubListNamed(SubList)->SetItem(3, Utf8ToWin1251("Горная"));
        }},
   };
+}
+
+const EditKind& Kind(const std::vector<EditKind>& kinds, const char* name) {
+  for (const EditKind& kind : kinds)
+    if (std::string_view(kind.name) == name) return kind;
+  qFatal("no edit kind %s", name);
 }
 
 } // namespace
@@ -333,7 +373,8 @@ private slots:
   void undoPutsBackTheVeryBytesAndShowsTheChangedRow() {
     TEditorWindow e;
     const auto kinds = EditKinds();
-    const std::vector<const EditKind*> steps = {&kinds[0], &kinds[4], &kinds[3]};
+    const std::vector<const EditKind*> steps = {
+        &Kind(kinds, "unit cell"), &Kind(kinds, "string cell"), &Kind(kinds, "projectile cell")};
     for (const EditKind* kind : steps) {
       kind->type(e);
       e.window.actPost->trigger();
@@ -373,7 +414,7 @@ private slots:
                       .Field(ColumnRecruitCost)
                       .GetText()));
     QVERIFY(!e.window.windowTitle().startsWith('*'));
-    CompareFolders(e.SaveDataAs("undone"), Expected(e, kinds[0], false));
+    CompareFolders(e.SaveDataAs("undone"), Expected(e, *steps.front(), false));
 
     for (int i = 0; i < 3; ++i) e.window.actRedo->trigger();
     auto all = CoreData(e.folder.game);
@@ -384,7 +425,8 @@ private slots:
 
   void anAppliedPatchIsOneStep() {
     TEditorWindow e;
-    const EditKind unit = EditKinds()[0], text = EditKinds()[6];
+    const auto kinds = EditKinds();
+    const EditKind &unit = Kind(kinds, "unit cell"), &text = Kind(kinds, "sub-list text");
     auto edited = CoreData(e.folder.game);
     unit.core(*edited);
     text.core(*edited);
@@ -402,7 +444,7 @@ private slots:
 
   void unsavedEditsAreAskedAboutBeforeALoadDropsThem() {
     TEditorWindow e;
-    const EditKind unit = EditKinds()[0];
+    const EditKind unit = Kind(EditKinds(), "unit cell");
     auto edited = [&] {
       return e.window.Data()
                  ->Table(TableUnits)
@@ -459,7 +501,7 @@ private slots:
     QVERIFY(e.window.close()); // nothing unsaved: closes without a question
     QVERIFY(e.dialogs.Messages.isEmpty());
     e.window.show();
-    const EditKind text = EditKinds()[6];
+    const EditKind text = Kind(EditKinds(), "sub-list text");
     text.type(e); // pending on the text page: the save commits it
     e.window.actPost->trigger();
     QVERIFY(std::filesystem::exists(e.window.RecoveryFile()));
@@ -478,7 +520,7 @@ private slots:
 
   void theRecoveryPatchHoldsTheUnsavedSteps() {
     TEditorWindow e;
-    const EditKind unit = EditKinds()[0];
+    const EditKind unit = Kind(EditKinds(), "unit cell");
     const std::filesystem::path recovery = e.window.RecoveryFile();
     QCOMPARE(recovery, e.folder.root / "Vorkant.recovery.kvt");
     unit.type(e);
@@ -511,7 +553,7 @@ private slots:
     EnterValue(grid, RowOfCode(grid, ColumnRecruitCost), "4321");
     e.window.actPost->trigger();
     auto expected = CoreData(e.folder.game);
-    EditKinds()[0].core(*expected);
+    Kind(EditKinds(), "unit cell").core(*expected);
     expected->StringFile(LocUnitNames).SetValue("north_militia_Plural", Utf8ToWin1251("Новые"));
     expected->SaveDirectory(e.folder.root / "expected");
     CompareFolders(e.SaveDataAs("out"), e.folder.root / "expected");
