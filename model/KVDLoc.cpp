@@ -139,6 +139,10 @@ class tStringFileReader {
 public:
   tStringFileReader(tKVDLocalisation& file, const std::filesystem::path& path)
       : File(file), Path(PathText(path)), Reader(path) {}
+  tStringFileReader(tKVDLocalisation& file, std::string path, tTextReader reader)
+      : File(file), Path(std::move(path)), Reader(std::move(reader)) {}
+
+  std::string TakeBytes() { return Reader.TakeBytes(); }
 
   void ReadAll() {
     while (!Reader.AtEnd()) {
@@ -250,16 +254,39 @@ tKVDLocalisation::tKVDLocalisation() {
 void tKVDLocalisation::Clear() {
   SubLists.clear();
   EntryList.Clear();
+  ReadBytes.reset();
 }
 
 void tKVDLocalisation::LoadFromFile(const std::filesystem::path& path) {
   Clear();
-  tStringFileReader(*this, path).ReadAll();
+  tStringFileReader reader(*this, path);
+  reader.ReadAll();
+  ReadBytes = std::make_shared<const std::string>(reader.TakeBytes());
+  ReadStamp = ChangeStamp();
 }
 
 void tKVDLocalisation::SwapContents(tKVDLocalisation& other) noexcept {
   std::swap(EntryList, other.EntryList);
   SubLists.swap(other.SubLists); // a deque swap keeps the lists where EntryList points
+  ReadBytes.swap(other.ReadBytes);
+  std::swap(ReadStamp, other.ReadStamp);
+}
+
+std::uint64_t tKVDLocalisation::ChangeStamp() const {
+  std::uint64_t stamp = EntryList.ChangeCount();
+  for (const tStringList& list : SubLists) stamp += list.ChangeCount();
+  return stamp;
+}
+
+// Every change counts, so a file changed and changed back is compared with what was read.
+bool tKVDLocalisation::HoldsWhatWasRead() const {
+  if (!ReadBytes) return false;
+  if (ReadStamp == ChangeStamp()) return true;
+  tKVDLocalisation read;
+  tStringFileReader(read, "", tTextReader::FromContent(*ReadBytes)).ReadAll();
+  if (!SameContents(read)) return false;
+  ReadStamp = ChangeStamp();
+  return true;
 }
 
 void tKVDLocalisation::CopyFrom(const tKVDLocalisation& other) {
@@ -271,6 +298,9 @@ void tKVDLocalisation::CopyFrom(const tKVDLocalisation& other) {
     else
       EntryList.Add(other.EntryList.Item(i));
   }
+  // The copy is written as the file it came from was read, while it holds the same.
+  ReadBytes = other.ReadBytes;
+  ReadStamp = other.HoldsWhatWasRead() ? std::optional(ChangeStamp()) : std::nullopt;
 }
 
 bool tKVDLocalisation::SameContents(const tKVDLocalisation& other) const {
@@ -293,6 +323,7 @@ void tKVDLocalisation::SaveToFile(const std::filesystem::path& path) const {
 }
 
 std::string tKVDLocalisation::FormatFile() const {
+  if (HoldsWhatWasRead()) return *ReadBytes;
   tTextWriter out;
   out.WriteLine(Concat({"// ", GeneratorNotice}));
   out.WriteLine("SetShowTransOn");

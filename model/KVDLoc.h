@@ -4,8 +4,11 @@
 
 #include "StringList.h"
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,7 +46,8 @@ public:
   // this empty; a malformed line raises EConvertError (EListError for a sub-list item outside a
   // sub-list) naming the file and line, and the entries read before it stay.
   virtual void LoadFromFile(const std::filesystem::path& path);
-  // Writes the whole file anew, atomically. A text the format cannot carry raises EConvertError
+  // Writes the file atomically: the very bytes it was read from while it holds what was read
+  // from them, else the whole file anew. A text the format cannot carry raises EConvertError
   // before anything is written.
   virtual void SaveToFile(const std::filesystem::path& path) const;
   // The bytes SaveToFile writes; raises the same EConvertError, without the path.
@@ -93,6 +97,14 @@ private:
 
   tStringList EntryList;
   std::deque<tStringList> SubLists; // the lists attached to EntryList
+  // The bytes of the file read, shared by copies; none for a file made anew or changed since
+  // by a load that failed.
+  std::shared_ptr<const std::string> ReadBytes;
+  // The change stamp when the contents last held what ReadBytes say; none when not known.
+  mutable std::optional<std::uint64_t> ReadStamp;
+
+  std::uint64_t ChangeStamp() const;
+  bool HoldsWhatWasRead() const;
 
   void Clear();
   int FindName(std::string_view name, bool subList) const;

@@ -212,6 +212,7 @@ tTableLineReader::tTableLineReader(const std::filesystem::path& path, std::strin
 
 bool tTableLineReader::NextRow(std::string& line) {
   while (!Ended) {
+    Begin = Reader.Offset();
     line = Reader.ReadLine();
     if (!Reader.AtEnd() && line.starts_with(';')) continue;
     if (line.empty() || line[0] == '\t') break;
@@ -372,8 +373,11 @@ std::string tKVDTable::RowName(int i) const {
 
 void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
   Rows.clear();
+  Layout.reset();
+  auto layout = std::make_shared<tFileLayout>();
   tTableLineReader lines(path, HeaderText());
   for (std::string line; lines.NextRow(line);) {
+    layout->Rows.push_back({lines.RowBegin(), lines.RowEnd()});
     Rows.push_back(std::make_unique<tKVDTableRow>(*this));
     try {
       Rows.back()->Parse(line);
@@ -387,10 +391,13 @@ void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
       throw EConvertError(fmt::format("{}, row {}: {}", PathText(path), RowCount() - 1, e.what()));
     }
   }
+  layout->Bytes = lines.TakeBytes();
+  Layout = std::move(layout);
 }
 
 void tKVDTable::SwapRows(tKVDTable& other) noexcept {
   Rows.swap(other.Rows);
+  Layout.swap(other.Layout);
   for (auto& row : Rows) row->Owner = this;
   for (auto& row : other.Rows) row->Owner = &other;
 }
@@ -403,6 +410,7 @@ void tKVDTable::CopyRowsFrom(const tKVDTable& other) {
     rows.back()->Parse(row->Format());
   }
   Rows.swap(rows);
+  Layout = other.Layout;
 }
 
 void tKVDTable::SaveToFile(const std::filesystem::path& path) const {
@@ -427,6 +435,62 @@ const std::string& tKVDTable::StorableLine(int row, const std::string& line) con
 }
 
 std::string tKVDTable::FormatFile() const {
+  return Layout && Layout->Rows.size() == Rows.size() ? FormatInLayout() : FormatAnew();
+}
+
+namespace {
+
+// A row line as the table reader reads its bytes: every carriage return dropped, the lines of a
+// joined row kept apart by a line feed, the final line end gone.
+bool ReadsAs(std::string_view bytes, std::string_view line) {
+  size_t at = 0;
+  for (size_t b = 0; b < bytes.size(); ++b) {
+    if (bytes[b] == '\r') continue;
+    if (at == line.size()) return bytes[b] == '\n' && b + 1 == bytes.size();
+    if (bytes[b] != line[at++]) return false;
+  }
+  return at == line.size();
+}
+
+// A changed row line in the line ends its old bytes had: CR LF unless they had a lone LF, and
+// no final line end where they had none (the file's last line).
+std::string WithLineEndsOf(std::string_view old, const std::string& line) {
+  const bool crlf = old.find("\r\n") != std::string_view::npos || old.find('\n') == old.npos;
+  const std::string_view end = crlf ? "\r\n" : "\n";
+  std::string out;
+  for (char c : line) {
+    if (c == '\n')
+      out += end;
+    else
+      out += c;
+  }
+  if (old.ends_with('\n')) out += end;
+  return out;
+}
+
+} // namespace
+
+std::string tKVDTable::FormatInLayout() const {
+  const std::string_view bytes = Layout->Bytes;
+  const auto& spans = Layout->Rows;
+  std::string out;
+  out.reserve(bytes.size());
+  size_t copied = 0;
+  for (size_t r = 0; r < spans.size(); ++r) {
+    out += bytes.substr(copied, spans[r].Begin - copied);
+    const std::string_view old = bytes.substr(spans[r].Begin, spans[r].End - spans[r].Begin);
+    const std::string line = Rows[r]->Format();
+    if (ReadsAs(old, line))
+      out += old;
+    else
+      out += WithLineEndsOf(old, StorableLine(static_cast<int>(r), line));
+    copied = spans[r].End;
+  }
+  out += bytes.substr(copied);
+  return out;
+}
+
+std::string tKVDTable::FormatAnew() const {
   tTextWriter out;
   auto writeNotices = [&] {
     for (int i = 0; i < Notices.Count(); ++i) out.WriteLine("; " + Notices.Item(i));

@@ -154,8 +154,13 @@ public:
   tTableLineReader(const std::filesystem::path& path, std::string_view header);
   // The next row line; false at the end of the table.
   bool NextRow(std::string& line);
+  // Where the row line just read stands in the file's bytes, its line ends included.
+  size_t RowBegin() const { return Begin; }
+  size_t RowEnd() const { return Reader.Offset(); }
+  std::string TakeBytes() { return Reader.TakeBytes(); }
 
 private:
+  size_t Begin = 0;
   tTextReader Reader;
   bool Ended = false;
 };
@@ -209,9 +214,11 @@ public:
   // Replaces all rows by the file's. On failure the rows read so far stay, the failing one too.
   void LoadFromFile(const std::filesystem::path& path);
   void SaveToFile(const std::filesystem::path& path) const;
-  // The bytes SaveToFile writes. A row that would not read back as itself (a line break other
-  // than one after "),", a line that would end the table or read as a comment, a line its row
-  // rule refuses) raises EConvertError naming the row, before anything is written.
+  // The bytes SaveToFile writes: for a table read from a file, that file's bytes with the lines
+  // of changed rows replaced (in the file's line ends); for a table made anew, the header, the
+  // generator notice and the rows. A changed row that would not read back as itself (a line
+  // break other than one after "),", a line that would end the table or read as a comment, a
+  // line its row rule refuses) raises EConvertError naming the row, before anything is written.
   std::string FormatFile() const;
   // Fills out with lines name=row difference; false when a base row has no name here.
   bool Difference(const tKVDTable& base, tStringList& out) const;
@@ -241,6 +248,18 @@ public:
   const tStringList& NoticeLines() const { return Notices; }
 
 private:
+  // The file the rows were read from: its bytes and where each row's lines stand in them, so
+  // that a save writes back every line but those of changed rows as it was.
+  struct tFileLayout {
+    struct tSpan {
+      size_t Begin, End;
+    };
+    std::string Bytes;
+    std::vector<tSpan> Rows;
+  };
+  // None for a table made anew.
+  std::shared_ptr<const tFileLayout> Layout;
+
   std::shared_ptr<const tKVDFieldTypeArr> Columns;
   std::vector<std::unique_ptr<tKVDTableRow>> Rows;
   tKVDTableKind TableKind;
@@ -250,6 +269,8 @@ private:
   std::function<void(std::string_view)> RowRule;
 
   const std::string& StorableLine(int row, const std::string& line) const;
+  std::string FormatAnew() const;
+  std::string FormatInLayout() const;
   void ApplyStorable(int row, std::string_view difference);
 };
 

@@ -51,6 +51,7 @@ void tStringList::SetItem(int i, std::string text) {
   if (IsSorted) throw EListError("Operation not allowed on sorted list");
   At(i).Text = std::move(text);
   DropNameIndex();
+  ++Changes;
 }
 
 tAttached tStringList::ObjectAt(int i) const {
@@ -59,6 +60,7 @@ tAttached tStringList::ObjectAt(int i) const {
 
 void tStringList::SetObjectAt(int i, tAttached object) {
   At(i).Object = object;
+  ++Changes;
 }
 
 tStringList* tStringList::ListAt(int i) const {
@@ -72,6 +74,7 @@ int tStringList::IntegerAt(int i) const {
 }
 
 int tStringList::AddWithObject(std::string text, tAttached object) {
+  ++Changes;
   if (!IsSorted) {
     Entries.push_back({std::move(text), object, {}});
     if (NameIndexBuilt) IndexName(Count() - 1);
@@ -88,11 +91,13 @@ void tStringList::Delete(int i) {
   At(i);
   Entries.erase(static_cast<size_t>(i));
   DropNameIndex();
+  ++Changes;
 }
 
 void tStringList::Clear() {
   Entries.clear();
   DropNameIndex();
+  ++Changes;
 }
 
 int tStringList::IndexOfText(std::string_view text) const {
@@ -326,6 +331,7 @@ void tStringList::SetCaseSensitive(bool caseSensitive) {
 }
 
 void tStringList::SortEntries() {
+  ++Changes;
   std::vector<Entry> all;
   all.reserve(Entries.size());
   Entries.for_each([&](Entry& e) {

@@ -69,6 +69,9 @@ public:
   bool CaseSensitive() const { return IsCaseSensitive; }
   void SetCaseSensitive(bool caseSensitive);
   int CompareTexts(std::string_view a, std::string_view b) const;
+  // Grows with every change of the entries, their texts and attached objects, and their order:
+  // an equal count means the list was not changed in between.
+  std::uint64_t ChangeCount() const { return Changes; }
 
 private:
   // A collation key and its first sixteen bytes as two numbers, which decide most comparisons
@@ -91,6 +94,7 @@ private:
   ChunkedSequence<Entry> Entries;
   bool IsSorted = false;
   bool IsCaseSensitive = false;
+  std::uint64_t Changes = 0;
   // An unsorted list answers lookups by name from this index: the collation key of a name and
   // the first entry of that name. Built at the first lookup, kept while entries are appended.
   mutable std::unordered_map<std::string, int> NameIndex;

@@ -56,10 +56,32 @@ tFileBatch::~tFileBatch() {
   }
 }
 
+namespace {
+
+// Whether the file at path holds the very bytes; false when it cannot be read.
+bool HoldsBytes(const std::filesystem::path& path, std::string_view content) {
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) != content.size() || ec) return false;
+  try {
+    return ReadFileBytes(path) == content;
+  } catch (const EInOutError&) {
+    return false;
+  }
+}
+
+} // namespace
+
 void tFileBatch::Stage(const std::filesystem::path& target, std::string_view content) {
   // A folder in the target's place would only make Commit fail half-way.
   std::error_code ec;
-  if (std::filesystem::is_directory(target, ec)) throw EInOutError(target, SystemReason(EISDIR));
+  const std::filesystem::file_status status = std::filesystem::status(target, ec);
+  if (std::filesystem::is_directory(status)) throw EInOutError(target, SystemReason(EISDIR));
+  const bool exists = std::filesystem::is_regular_file(status);
+  if (exists && HoldsBytes(target, content)) return;
+  // The rename would replace a file its owner protected, and drop the protection.
+  if (exists &&
+      (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+    throw EInOutError(target, "the file is read-only");
   static std::atomic<unsigned> counter{0};
   std::filesystem::path temp = target;
   temp += fmt::format(".{}-{}.tmp", ::getpid(), counter++);
@@ -77,6 +99,10 @@ void tFileBatch::Stage(const std::filesystem::path& target, std::string_view con
   if (size < content.size()) fail(EIO);
   if (std::fflush(file.get()) != 0 || ::fsync(fileno(file.get())) != 0) fail(errno);
   if (std::fclose(file.release()) != 0) fail(errno);
+  if (exists) {
+    std::filesystem::permissions(temp, status.permissions(), ec);
+    if (ec) fail(ec.value());
+  }
   Files.push_back({target, temp});
 }
 
@@ -114,8 +140,8 @@ bool EndsLinesWithCrAlone(std::string_view text) {
 }
 
 tTextReader::tTextReader(const std::filesystem::path& path) : Content(ReadFileBytes(path)) {
-  Content.resize(std::min(Content.size(), Content.find('\x1A')));
-  if (EndsLinesWithCrAlone(Content))
+  EndAtEndOfFileMark();
+  if (EndsLinesWithCrAlone(std::string_view(Content).substr(0, End)))
     throw EConvertError(fmt::format("{}: its lines end with a carriage return alone; save it "
                                     "with CR LF line ends",
                                     PathText(path)));
@@ -124,16 +150,20 @@ tTextReader::tTextReader(const std::filesystem::path& path) : Content(ReadFileBy
 tTextReader tTextReader::FromContent(std::string content) {
   tTextReader reader;
   reader.Content = std::move(content);
-  reader.Content.resize(std::min(reader.Content.size(), reader.Content.find('\x1A')));
+  reader.EndAtEndOfFileMark();
   return reader;
+}
+
+void tTextReader::EndAtEndOfFileMark() {
+  End = std::min(Content.size(), Content.find('\x1A'));
 }
 
 std::string_view tTextReader::ReadLine() {
   if (AtEnd()) return {};
   size_t end = Content.find('\n', Position);
-  if (end == std::string::npos) end = Content.size();
+  if (end == std::string::npos || end > End) end = End;
   std::string_view line(Content.data() + Position, end - Position);
-  Position = end < Content.size() ? end + 1 : end;
+  Position = end < End ? end + 1 : end;
   if (line.find('\r') == std::string_view::npos) return line;
   // The CR of a CR LF ends the line; any other CR is dropped.
   LineBuffer.clear();

@@ -26,11 +26,19 @@ public:
   // The next line, valid until the next call; the empty text once the end has been reached.
   std::string_view ReadLine();
   // True when no character is left after the line just read.
-  bool AtEnd() const { return Position >= Content.size(); }
+  bool AtEnd() const { return Position >= End; }
+  // Where the next line begins in the bytes.
+  size_t Offset() const { return Position; }
+  // The file's bytes, those after a byte 0x1A included.
+  const std::string& Bytes() const { return Content; }
+  std::string TakeBytes() { return std::move(Content); }
 
 private:
   tTextReader() = default;
+  void EndAtEndOfFileMark();
+
   std::string Content;
+  size_t End = 0; // the lines end at a byte 0x1A
   size_t Position = 0;
   std::string LineBuffer;
 };
@@ -52,6 +60,8 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 // Files replaced as a group: each is first written and flushed beside its target under a
 // temporary name; Commit renames them all over their targets. A failure before Commit changes no
 // target, and temporaries not committed are removed. Raises EInOutError naming the target.
+// A target that already holds the very bytes is not written at all; a read-only target is
+// refused; a replaced target keeps its permissions.
 class tFileBatch {
 public:
   tFileBatch() = default;

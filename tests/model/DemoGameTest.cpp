@@ -6,6 +6,7 @@
 #include "TextFile.h"
 #include "TextHelpers.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace vorkant;
@@ -107,16 +108,16 @@ TEST(DemoGame, LoadsAndSavesBackItsRowsAndStrings) {
       }
     }
   }
-  // Every row line of the original file comes back byte for byte.
-  std::string original = ReadFile(Demo / "data" / "ab_units.txt");
-  std::string saved = ReadFile(dir.Path() / "data" / "ab_units.txt");
-  for (const std::string& line : RowLinesOf(data->Table(TableUnits))) {
-    std::string asWritten = line;
-    size_t lf = asWritten.find('\n');
-    if (lf != std::string::npos) asWritten.insert(lf, "\r"); // the file had CR LF there
-    EXPECT_NE(original.find(asWritten), std::string::npos) << line;
-    EXPECT_NE(saved.find(line + "\r\n"), std::string::npos) << line;
+  // Nothing changed: every file comes back byte for byte, comments and notes included.
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    EXPECT_EQ(ReadFile(entry.path()),
+              ReadFile(Demo / std::filesystem::relative(entry.path(), dir.Path())))
+        << entry.path();
   }
+  EXPECT_EQ(files, 3 + data->StringFileCount());
 }
 
 TEST(DemoGame, PatchOfEditsAppliedToTheBaseGivesTheEditedData) {
@@ -153,6 +154,42 @@ TEST(DemoGame, PatchOfEditsAppliedToTheBaseGivesTheEditedData) {
   EXPECT_NE(text.find("[multiline_table_ab_units.txt]"), std::string::npos);
   EXPECT_NE(text.find("CaseKey=\"upper\""), std::string::npos);
   EXPECT_NE(text.find("casekey=\"lower\""), std::string::npos);
+}
+
+// Applied and saved back into its folder, a patch changes the lines of the rows it names and
+// the string file it names; every other file keeps its bytes and its time.
+TEST(DemoGame, APatchAppliedChangesOnlyWhatItNames) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  const fs::path game = dir.Path() / "game";
+  fs::copy(Demo, game, fs::copy_options::recursive);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& entry : fs::recursive_directory_iterator(game))
+    if (entry.is_regular_file()) fs::last_write_time(entry.path(), old);
+
+  auto edited = LoadDemo(game);
+  edited->Table(TableUnits).Row(7).Field(2).SetIntValue(4321);
+  edited->StringFile(LocUnitNames).SetValue("patched_key", "x");
+  edited->SavePatch(game, dir.Path() / "p.kvt", nullptr);
+  auto data = LoadDemo(game);
+  data->LoadPatch(dir.Path() / "p.kvt");
+  data->SaveDirectory(game);
+
+  const std::string unitsFile = "data/ab_units.txt";
+  const std::string namesFile = "data/text/" + data->StringFileName(LocUnitNames);
+  for (const auto& entry : fs::recursive_directory_iterator(game)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), game).generic_string();
+    if (name == unitsFile || name == namesFile) continue;
+    EXPECT_EQ(fs::last_write_time(entry.path()), old) << name;
+    EXPECT_EQ(ReadFile(entry.path()), ReadFile(Demo / name)) << name;
+  }
+  std::string expected = ReadFile(Demo / unitsFile);
+  const std::string row = data->Table(TableUnits).RowName(7) + "\t";
+  const size_t cost = expected.find('\t', expected.find('\t', expected.find("\n" + row) + 1) + 1);
+  expected.replace(cost + 1, expected.find('\t', cost + 1) - cost - 1, "4321");
+  EXPECT_EQ(ReadFile(game / unitsFile), expected);
+  EXPECT_EQ(LoadDemo(game)->StringFile(LocUnitNames).ValueOf("patched_key"), "x");
 }
 
 TEST(DemoGame, PatchOfIdenticalDataHasNoSection) {

@@ -77,7 +77,7 @@ TEST(KVDFieldsTable, ATableOfEveryClassSavesByteForByte) {
   EXPECT_EQ(fx.Cell(1, 12).Count(), 5) << "the level count sizes the matrix";
   TempDir dir;
   fx.table.SaveToFile(dir.Path() / "table.txt");
-  EXPECT_EQ(ReadFile(dir.Path() / "table.txt"), ReadFile(Fixtures / "table.saved.txt"));
+  EXPECT_EQ(ReadFile(dir.Path() / "table.txt"), ReadFile(Fixtures / "table.txt"));
 }
 
 TEST(KVDFieldsTable, DifferenceAppliedToTheBaseReproducesTheReportedCells) {

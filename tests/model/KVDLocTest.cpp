@@ -108,8 +108,20 @@ TEST(KVDLoc, WritesTheExactLayoutAndReadsItBack) {
   TempDir dir;
   tKVDLocalisation file;
   file.LoadFromFile(Fixtures / "loose.txt");
+  // Unchanged, or changed back: the very bytes read, comments and order included.
+  file.SaveToFile(dir.Path() / "same.txt");
+  EXPECT_EQ(ReadFile(dir.Path() / "same.txt"), ReadFile(Fixtures / "loose.txt"));
+  file.SetValue("after", "b");
+  file.SetValue("after", "a");
+  file.SaveToFile(dir.Path() / "back.txt");
+  EXPECT_EQ(ReadFile(dir.Path() / "back.txt"), ReadFile(Fixtures / "loose.txt"));
+
+  // Changed: the whole file in the written layout.
+  file.SetValue("after", "b");
   file.SaveToFile(dir.Path() / "out.txt");
-  EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), ReadFile(Fixtures / "written.txt"));
+  std::string written = ReadFile(Fixtures / "written.txt");
+  written.replace(written.find("{\"a\"}"), 5, "{\"b\"}");
+  EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), written);
 
   tKVDLocalisation again;
   again.LoadFromFile(Fixtures / "written.txt");

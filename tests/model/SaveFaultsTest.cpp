@@ -87,9 +87,10 @@ const SaveFault Faults[] = {
      },
      [](const auto& folder) { std::filesystem::remove(folder / "data" / "text"); }, "text",
      "cannot create the folder"},
+    // s03.txt is the changed one: a file that holds its bytes already is not written.
     {"the write of a string file fails part-way", DataFolder,
-     [](const auto&) { FailHalfWayThrough("s10.txt"); }, [](const auto&) { SetWriteFault({}); },
-     "s10.txt", "Input/output error"},
+     [](const auto&) { FailHalfWayThrough("s03.txt"); }, [](const auto&) { SetWriteFault({}); },
+     "s03.txt", "Input/output error"},
     {"the write of a table fails part-way", DataFolder,
      [](const auto&) { FailHalfWayThrough("units.txt"); }, [](const auto&) { SetWriteFault({}); },
      "units.txt", "Input/output error"},

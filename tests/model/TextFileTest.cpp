@@ -1,10 +1,12 @@
 #include "TextFile.h"
 
+#include "Codec.h"
 #include "Errors.h"
 #include "IniProfile.h"
 #include "StringList.h"
 #include "TestFiles.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace vorkant;
@@ -52,6 +54,37 @@ TEST(TextFile, FailedSaveLeavesTheOldFileWhole) {
   EXPECT_THROW(SaveFileAtomically(dir.Path() / "sub", "x"), EInOutError);
   EXPECT_THROW(SaveFileAtomically(dir.Path() / "nofolder" / "t.txt", "x"), EInOutError);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2)
+      << "no temporary file is left behind";
+}
+
+// A save leaves a file that holds its bytes untouched, refuses a read-only one, and gives a
+// replaced file the permissions it had.
+TEST(TextFile, SavesTouchOnlyWhatChangesAndKeepPermissions) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  auto target = dir.Path() / "t.txt";
+  SaveFileAtomically(target, "same");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(target, old);
+  SaveFileAtomically(target, "same");
+  EXPECT_EQ(fs::last_write_time(target), old) << "the very bytes are not written again";
+
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  SaveFileAtomically(target, "changed");
+  EXPECT_EQ(ReadFileBytes(target), "changed");
+  EXPECT_EQ(fs::status(target).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+  try {
+    SaveFileAtomically(target, "refused");
+    ADD_FAILURE() << "a read-only file was replaced";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), PathText(target) + ": the file is read-only");
+  }
+  EXPECT_EQ(ReadFileBytes(target), "changed");
+  SaveFileAtomically(target, "changed"); // nothing to write: no refusal
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1)
       << "no temporary file is left behind";
 }
 

@@ -188,7 +188,7 @@ std::vector<FaultCase> FaultCases() {
        &TfmMain::actSaveGameData,
        [](Scene& s) {
          s.KeepFolder(s.folder.game);
-         s.FailWritesOf("menu.txt");
+         s.FailWritesOf("ab_units.txt"); // the changed file: the others are not written
        },
        {DataSaveFailed},
        DiskFails.toStdString(),
