@@ -245,7 +245,6 @@ public:
   tKVDTableKind Kind() const { return TableKind; }
   const std::string& HeaderMarker() const { return Marker; }
   const tStringList& RowNames() const { return *RowNameList; }
-  const tStringList& NoticeLines() const { return Notices; }
 
 private:
   // The file the rows were read from: its bytes and where each row's lines stand in them, so
