@@ -117,6 +117,26 @@ private slots:
     QCOMPARE(g.Grid.Value(1), "Нет");
   }
 
+  // The drop-down completes what is typed, which leaves its line unmodified; the entry typed
+  // is taken all the same, the first one too.
+  void TypedPickEntryCountsAsAnEdit_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("ordinal");
+    QTest::newRow("the first entry") << "Нет" << 0;
+    QTest::newRow("another entry") << "Болт" << 2;
+    QTest::newRow("the first entry in small letters") << "нет" << 0;
+  }
+
+  void TypedPickEntryCountsAsAnEdit() {
+    QFETCH(QString, typed);
+    TGrid g;
+    g.Grid.SetPickList(1, {{"Нет", 0}, {"Стрела", 1}, {"Болт", 2}});
+    EnterValue(g.Grid, 1, typed);
+    QCOMPARE(g.Calls.size(), 1);
+    QVERIFY(g.Grid.IsModified(1));
+    QTEST(g.Grid.PickOrdinal(1, g.Grid.Value(1)).value_or(-1), "ordinal");
+  }
+
   void OnlyAModifiedCellIsValidated() {
     TTestDialogs dialogs;
     TGrid g;
