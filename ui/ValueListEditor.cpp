@@ -74,6 +74,8 @@ public:
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     QString text = index.data(Qt::EditRole).toString();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      // On the entry shown (none when it shows no entry): only another one is an activation.
+      combo->setCurrentIndex(combo->findText(text));
       combo->setEditText(text);
       combo->setProperty(PickedProperty, false);
       combo->setProperty(OpenedProperty, text);
