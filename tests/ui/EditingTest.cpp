@@ -30,33 +30,8 @@ constexpr int Projectile = 3;
 const std::string SubList = "_culture_names";
 constexpr int ToggledFaction = 5;
 
-int StringFileOf(const tKVDStructureData& data, const char* caption) {
-  int i = data.List(ListStringFiles).IndexOfName(Utf8ToWin1251(caption));
-  if (i < 0) qFatal("no string file %s", caption);
-  return i;
-}
-
 int CulturesFile(const tKVDStructureData& data) {
   return StringFileOf(data, "Культуры");
-}
-
-int RowOfCode(const ValueListEditor& grid, int code) {
-  for (int row = 0; row < grid.rowCount(); ++row)
-    if (grid.Code(row) == code) return row;
-  qFatal("no grid row for code %d", code);
-}
-
-int UnitPosition(const tKVDStructureData& data, const std::string& key) {
-  const tKVDTable& units = data.Table(TableUnits);
-  for (int i = 0; i < units.RowCount(); ++i)
-    if (units.RowName(i) == key) return i;
-  qFatal("no unit %s", key.c_str());
-}
-
-void Retype(QLineEdit& edit, const QString& text) {
-  edit.setFocus();
-  edit.selectAll();
-  TypeText(edit, text);
 }
 
 // How an edit reaches the data set: held by its page until accepted (moving away asks), the
@@ -251,18 +226,6 @@ std::vector<WayOut> WaysOut() {
   };
 }
 
-// The two folders hold the same files with the same bytes.
-void CompareFolders(const std::filesystem::path& actual, const std::filesystem::path& expected) {
-  const auto a = FolderBytes(actual);
-  const auto b = FolderBytes(expected);
-  QCOMPARE(a.size(), b.size());
-  for (const auto& [name, bytes] : b) {
-    auto found = a.find(name);
-    QVERIFY2(found != a.end(), name.c_str());
-    QVERIFY2(found->second == bytes, name.c_str());
-  }
-}
-
 // The folder the core writes from the game data, with the edit made when it was kept.
 std::filesystem::path Expected(TEditorWindow& e, const EditKind& kind, bool kept) {
   auto data = CoreData(e.folder.game);
@@ -304,12 +267,14 @@ private slots:
              qPrintable(e.dialogs.Messages.join('\n')));
 
     const std::filesystem::path expected = Expected(e, edit, out.kept(edit.holding));
-    CompareFolders(saved, expected);
+    const std::string difference = FolderDifference(saved, expected);
+    QVERIFY2(difference.empty(), difference.c_str());
     if (patch) {
       auto patched = CoreData(e.folder.root / "Standard");
       patched->LoadPatch(*patch);
       patched->SaveDirectory(e.folder.root / "patched");
-      CompareFolders(e.folder.root / "patched", expected);
+      const std::string fromPatch = FolderDifference(e.folder.root / "patched", expected);
+      QVERIFY2(fromPatch.empty(), fromPatch.c_str());
     }
     QVERIFY(FolderBytes(e.folder.game) == game);
   }
