@@ -235,6 +235,18 @@ std::filesystem::path Expected(TEditorWindow& e, const EditKind& kind, bool kept
   return folder;
 }
 
+// The unit column of real parameters (AI priorities) and two of them: north_militia's text names
+// escort but not raid, which north_scouts' text names.
+constexpr int RealParameters = 14;
+constexpr int Escort = 4;
+constexpr int Raid = 5;
+const std::string RaidingUnit = "north_scouts";
+
+void TypeRealParameter(TEditorWindow& e, int item, const QString& value) {
+  ValueListEditor& grid = e.UnitGrid(RealParameters + 1);
+  EnterValue(grid, RowOfCode(grid, (RealParameters + 1) * ItemCodeBase + item + 1), value);
+}
+
 } // namespace
 
 class EditingTest : public QObject {
@@ -277,6 +289,42 @@ private slots:
       QVERIFY2(fromPatch.empty(), fromPatch.c_str());
     }
     QVERIFY(FolderBytes(e.folder.game) == game);
+  }
+
+  // A parameter that a unit's text leaves out reads as 0, and an edit of another parameter
+  // beside it writes it as 0: not as a value the working row held before, from the unit shown
+  // before or from an edit undone.
+  void aParameterTheRowDoesNotNameIsWrittenAsZero_data() {
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("after another unit was shown") << false;
+    QTest::newRow("after an edit of it was undone") << true;
+  }
+
+  void aParameterTheRowDoesNotNameIsWrittenAsZero() {
+    QFETCH(bool, undone);
+    TEditorWindow e;
+    if (!undone) e.ChooseUnit(RaidingUnit);
+    e.ChooseUnit(Unit);
+    if (undone) {
+      TypeRealParameter(e, Raid, "5");
+      e.window.actPost->trigger();
+      e.window.actUndo->trigger();
+    }
+    TypeRealParameter(e, Escort, "0.5");
+    e.window.actPost->trigger();
+    const std::filesystem::path saved = e.SaveDataAs("out");
+
+    auto data = CoreData(e.folder.game);
+    dynamic_cast<tKVDFloatList&>(
+        data->Table(TableUnits).Row(UnitPosition(*data, Unit)).Field(RealParameters))
+        .SetRealItem(Escort, 0.5);
+    data->SaveDirectory(e.folder.root / "expected");
+    const std::string difference = FolderDifference(saved, e.folder.root / "expected");
+    QEXPECT_FAIL("",
+                 "real and unit parameters that a text does not name keep their values when the "
+                 "working row reads it (tKVDFloatParams and tKVDUnitParams::ParseValue)",
+                 Abort);
+    QVERIFY2(difference.empty(), difference.c_str());
   }
 };
 
