@@ -76,8 +76,9 @@ bool TTableEditorPage::SelectRow(std::optional<int> position) {
   if (current) {
     StoreEditor();
     if (!Working.Changed()) {
-      // Nothing to ask about: what else is pending is kept as it is.
-      CommitEdit(History, *Data, StepText(), PendingEdit(), this);
+      // Nothing to ask about: what else is pending is kept as it is, and shown as accepted
+      // edits are (the unit list shows a stored name).
+      if (!PendingEdit().Empty()) CommitRow();
     } else {
       switch (Dialogs().AskYesNoCancel(Question, QStringLiteral("Запрос"))) {
       case TAnswer::Cancel:

@@ -25,6 +25,9 @@ const QAbstractItemView::EditTriggers UserEditTriggers =
 
 // Set on a drop-down once the user picked an entry: picking does not mark its line as modified.
 constexpr char PickedProperty[] = "vorkantPicked";
+// The text a drop-down opened with. Its completion of a typed entry leaves the line unmodified,
+// so a text other than this one counts as typed.
+constexpr char OpenedProperty[] = "vorkantOpened";
 
 QLineEdit& LineOf(QWidget& editor) {
   if (auto* combo = qobject_cast<QComboBox*>(&editor)) return *combo->lineEdit();
@@ -38,7 +41,9 @@ struct TEditorText {
 
 TEditorText EditorText(QWidget& editor) {
   QLineEdit& line = LineOf(editor);
-  return {line.text(), line.isModified() || editor.property(PickedProperty).toBool()};
+  const bool retyped = qobject_cast<QComboBox*>(&editor) &&
+                       line.text() != editor.property(OpenedProperty).toString();
+  return {line.text(), line.isModified() || retyped || editor.property(PickedProperty).toBool()};
 }
 
 } // namespace
@@ -69,8 +74,11 @@ public:
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     QString text = index.data(Qt::EditRole).toString();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      // On the entry shown (none when it shows no entry): only another one is an activation.
+      combo->setCurrentIndex(combo->findText(text));
       combo->setEditText(text);
       combo->setProperty(PickedProperty, false);
+      combo->setProperty(OpenedProperty, text);
     } else {
       static_cast<QLineEdit*>(editor)->setText(text);
     }

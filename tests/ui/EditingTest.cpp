@@ -36,27 +36,8 @@ constexpr int Projectile = 3;
 const std::string SubList = "_culture_names";
 constexpr int ToggledFaction = 5;
 
-int StringFileOf(const tKVDStructureData& data, const char* caption) {
-  int i = data.List(ListStringFiles).IndexOfName(Utf8ToWin1251(caption));
-  if (i < 0) qFatal("no string file %s", caption);
-  return i;
-}
-
 int CulturesFile(const tKVDStructureData& data) {
   return StringFileOf(data, "Культуры");
-}
-
-int RowOfCode(const ValueListEditor& grid, int code) {
-  for (int row = 0; row < grid.rowCount(); ++row)
-    if (grid.Code(row) == code) return row;
-  qFatal("no grid row for code %d", code);
-}
-
-int UnitPosition(const tKVDStructureData& data, const std::string& key) {
-  const tKVDTable& units = data.Table(TableUnits);
-  for (int i = 0; i < units.RowCount(); ++i)
-    if (units.RowName(i) == key) return i;
-  qFatal("no unit %s", key.c_str());
 }
 
 // Another entry of the unit's discipline list than the one it has.
@@ -64,12 +45,6 @@ int NextDiscipline(const tKVDStructureData& data) {
   const tKVDField& field =
       data.Table(TableUnits).Row(UnitPosition(data, Unit)).Field(ColumnDiscipline);
   return (field.IntValue() + 1) % field.ValueList()->Count();
-}
-
-void Retype(QLineEdit& edit, const QString& text) {
-  edit.setFocus();
-  edit.selectAll();
-  TypeText(edit, text);
 }
 
 // How an edit reaches the data set: held by its page until accepted (moving away asks), the
@@ -295,28 +270,10 @@ std::vector<WayOut> WaysOut() {
   };
 }
 
-// The file's name and its first line that differs, both ways, for the failure's message.
-QString FirstDifference(const std::string& name, const std::string& actual,
-                        const std::string& expected) {
-  const QStringList a = ToQt(actual).split('\n'), b = ToQt(expected).split('\n');
-  int line = 0;
-  while (line < a.size() && line < b.size() && a[line] == b[line]) ++line;
-  return QStringLiteral("%1, line %2:\n  actual   %3\n  expected %4")
-      .arg(QString::fromStdString(name))
-      .arg(line + 1)
-      .arg(a.value(line), b.value(line));
-}
-
 // The two folders hold the same files with the same bytes.
 void CompareFolders(const std::filesystem::path& actual, const std::filesystem::path& expected) {
-  const auto a = FolderBytes(actual);
-  const auto b = FolderBytes(expected);
-  QCOMPARE(a.size(), b.size());
-  for (const auto& [name, bytes] : b) {
-    auto found = a.find(name);
-    QVERIFY2(found != a.end(), name.c_str());
-    QVERIFY2(found->second == bytes, qPrintable(FirstDifference(name, found->second, bytes)));
-  }
+  const std::string difference = FolderDifference(actual, expected);
+  QVERIFY2(difference.empty(), difference.c_str());
 }
 
 // The folder the core writes from the game data, with the edit made when it was kept.
@@ -326,6 +283,18 @@ std::filesystem::path Expected(TEditorWindow& e, const EditKind& kind, bool kept
   const std::filesystem::path folder = e.folder.root / "expected";
   data->SaveDirectory(folder);
   return folder;
+}
+
+// The unit column of real parameters (AI priorities) and two of them: north_militia's text names
+// escort but not raid, which north_scouts' text names.
+constexpr int RealParameters = 14;
+constexpr int Escort = 4;
+constexpr int Raid = 5;
+const std::string RaidingUnit = "north_scouts";
+
+void TypeRealParameter(TEditorWindow& e, int item, const QString& value) {
+  ValueListEditor& grid = e.UnitGrid(RealParameters + 1);
+  EnterValue(grid, RowOfCode(grid, (RealParameters + 1) * ItemCodeBase + item + 1), value);
 }
 
 } // namespace
@@ -360,12 +329,14 @@ private slots:
              qPrintable(e.dialogs.Messages.join('\n')));
 
     const std::filesystem::path expected = Expected(e, edit, out.kept(edit.holding));
-    CompareFolders(saved, expected);
+    const std::string difference = FolderDifference(saved, expected);
+    QVERIFY2(difference.empty(), difference.c_str());
     if (patch) {
       auto patched = CoreData(e.folder.root / "Standard");
       patched->LoadPatch(*patch);
       patched->SaveDirectory(e.folder.root / "patched");
-      CompareFolders(e.folder.root / "patched", expected);
+      const std::string fromPatch = FolderDifference(e.folder.root / "patched", expected);
+      QVERIFY2(fromPatch.empty(), fromPatch.c_str());
     }
     QVERIFY(FolderBytes(e.folder.game) == game);
   }
@@ -610,6 +581,42 @@ private slots:
     QCOMPARE(e.window.actUndo->shortcut(), QKeySequence("Ctrl+Z"));
     QCOMPARE(e.window.actRedo->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+  }
+
+  // A parameter that a unit's text leaves out reads as 0, and an edit of another parameter
+  // beside it writes it as 0: not as a value the working row held before, from the unit shown
+  // before or from an edit undone.
+  void aParameterTheRowDoesNotNameIsWrittenAsZero_data() {
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("after another unit was shown") << false;
+    QTest::newRow("after an edit of it was undone") << true;
+  }
+
+  void aParameterTheRowDoesNotNameIsWrittenAsZero() {
+    QFETCH(bool, undone);
+    TEditorWindow e;
+    if (!undone) e.ChooseUnit(RaidingUnit);
+    e.ChooseUnit(Unit);
+    if (undone) {
+      TypeRealParameter(e, Raid, "5");
+      e.window.actPost->trigger();
+      e.window.actUndo->trigger();
+    }
+    TypeRealParameter(e, Escort, "0.5");
+    e.window.actPost->trigger();
+    const std::filesystem::path saved = e.SaveDataAs("out");
+
+    auto data = CoreData(e.folder.game);
+    dynamic_cast<tKVDFloatList&>(
+        data->Table(TableUnits).Row(UnitPosition(*data, Unit)).Field(RealParameters))
+        .SetRealItem(Escort, 0.5);
+    data->SaveDirectory(e.folder.root / "expected");
+    const std::string difference = FolderDifference(saved, e.folder.root / "expected");
+    QEXPECT_FAIL("",
+                 "real and unit parameters that a text does not name keep their values when the "
+                 "working row reads it (tKVDFloatParams and tKVDUnitParams::ParseValue)",
+                 Abort);
+    QVERIFY2(difference.empty(), difference.c_str());
   }
 };
 

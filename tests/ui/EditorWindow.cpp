@@ -1,6 +1,7 @@
 #include "EditorWindow.h"
 
 #include "CheckListBox.h"
+#include "Codec.h"
 #include "GridTyping.h"
 #include "LocEditFrame.h"
 #include "PTEFrame.h"
@@ -20,7 +21,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTreeWidget>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 
 namespace vorkant {
 namespace {
@@ -38,6 +41,38 @@ void ChooseItem(QTreeWidget& list, const std::function<bool(const QTreeWidgetIte
   for (int i = 0; i < list.topLevelItemCount(); ++i)
     if (wanted(*list.topLevelItem(i))) return list.setCurrentItem(list.topLevelItem(i));
   qFatal("%s is not listed", what);
+}
+
+// A line of a data file as a person reads it.
+std::string Readable(const std::string& win1251) {
+  try {
+    return Win1251ToUtf8(win1251);
+  } catch (const std::exception&) {
+    return win1251;
+  }
+}
+
+// Where two versions of a file part: the first line that is not the same in both, from a little
+// before the first character that differs.
+std::string FirstDifferentLine(const std::string& actual, const std::string& expected) {
+  std::istringstream a(actual), b(expected);
+  std::string lineA, lineB;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreB = static_cast<bool>(std::getline(b, lineB));
+    if (!moreA && !moreB) return "the same lines, other line ends";
+    if (moreA == moreB && lineA == lineB) continue;
+    if (!moreA) lineA = "<end>";
+    if (!moreB) lineB = "<end>";
+    const size_t part =
+        std::mismatch(lineA.begin(), lineA.end(), lineB.begin(), lineB.end()).first - lineA.begin();
+    const size_t from = part > 40 ? part - 40 : 0;
+    auto excerpt = [from](const std::string& text) {
+      return Readable(text.substr(std::min(from, text.size()), 120));
+    };
+    return "line " + std::to_string(line) + ", from character " + std::to_string(from + 1) +
+           ": \"" + excerpt(lineA) + "\", expected \"" + excerpt(lineB) + "\"";
+  }
 }
 
 } // namespace
@@ -61,6 +96,23 @@ std::map<std::string, std::string> FolderBytes(const std::filesystem::path& fold
   return files;
 }
 
+std::string FolderDifference(const std::filesystem::path& actual,
+                             const std::filesystem::path& expected) {
+  const auto a = FolderBytes(actual);
+  const auto b = FolderBytes(expected);
+  std::string differences;
+  for (const auto& [name, bytes] : b) {
+    auto found = a.find(name);
+    if (found == a.end())
+      differences += name + ": missing\n";
+    else if (found->second != bytes)
+      differences += name + ": " + FirstDifferentLine(found->second, bytes) + "\n";
+  }
+  for (const auto& [name, bytes] : a)
+    if (!b.count(name)) differences += name + ": not expected\n";
+  return differences;
+}
+
 std::filesystem::path DemoGame() {
   return VORKANT_DATA "/demo-game";
 }
@@ -71,7 +123,22 @@ std::unique_ptr<tKVDStructureData> CoreData(const std::filesystem::path& folder)
   return data;
 }
 
-ProgramFolder::ProgramFolder(bool withStandard, const std::string& settingsName) {
+int StringFileOf(const tKVDStructureData& data, const char* caption) {
+  int i = data.List(ListStringFiles).IndexOfName(Utf8ToWin1251(caption));
+  if (i < 0) qFatal("no string file %s", caption);
+  return i;
+}
+
+int UnitPosition(const tKVDStructureData& data, const std::string& key) {
+  const tKVDTable& units = data.Table(TableUnits);
+  for (int i = 0; i < units.RowCount(); ++i)
+    if (units.RowName(i) == key) return i;
+  qFatal("no unit %s", key.c_str());
+}
+
+ProgramFolder::ProgramFolder(bool withStandard, const std::string& settingsName)
+    : temp(std::make_unique<QTemporaryDir>()), root(temp->path().toStdString()),
+      game(root / "game") {
   std::filesystem::copy_file(VORKANT_DATA "/kvdstruc.ini", root / "kvdstruc.ini");
   std::filesystem::copy(DemoGame(), game, std::filesystem::copy_options::recursive);
   if (withStandard)
@@ -79,7 +146,21 @@ ProgramFolder::ProgramFolder(bool withStandard, const std::string& settingsName)
   WriteAll(root / settingsName, "[Directories]\r\nGame=" + game.string() + "\r\n");
 }
 
+ProgramFolder::ProgramFolder(const std::filesystem::path& existing)
+    : root(existing), game(existing / "game") {}
+
 TEditorWindow::TEditorWindow() {
+  Start();
+}
+
+TEditorWindow::TEditorWindow(const std::filesystem::path& existing,
+                             std::deque<TAnswer> startAnswers)
+    : folder(existing) {
+  dialogs.Answers = std::move(startAnswers);
+  Start();
+}
+
+void TEditorWindow::Start() {
   if (!window.FormCreate()) qFatal("the editor does not start");
   window.resize(1300, 800);
   window.show();
@@ -101,8 +182,8 @@ void TEditorWindow::ChooseUnit(const std::string& key) {
   const tKVDTableRow& unit = units.Row(position);
   const int tab = IsTroop(unit) ? 0 : UnitClass(unit) == ClassShip ? 1 : 2;
   In<QTabBar>(*window.uteMain, "tcUnits").setCurrentIndex(tab);
-  const QString caption = ToQt(
-      UnitText(*window.Data(), key, tab == 0 ? tUnitText::Plural : tUnitText::Singular));
+  const QString caption =
+      ToQt(UnitText(*window.Data(), key, tab == 0 ? tUnitText::Plural : tUnitText::Singular));
   ChooseItem(
       In<QTreeWidget>(*window.uteMain, "lvUnits"),
       [&](const QTreeWidgetItem& item) { return item.text(0) == caption; }, key.c_str());

@@ -7,6 +7,7 @@
 #include "TestDialogs.h"
 
 #include <QTemporaryDir>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,14 +27,20 @@ std::string ReadAll(const std::filesystem::path& path);
 void WriteAll(const std::filesystem::path& path, const std::string& bytes);
 // Every file under the folder by its path relative to it, with its bytes.
 std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder);
+// The files the two folders do not hold alike (missing, extra, other bytes, with the first line
+// that differs); empty when they hold the same files with the same bytes.
+std::string FolderDifference(const std::filesystem::path& actual,
+                             const std::filesystem::path& expected);
 
 // A program folder with the structure description, a game folder and a settings file.
 struct ProgramFolder {
-  QTemporaryDir temp;
-  std::filesystem::path root = temp.path().toStdString();
-  std::filesystem::path game = root / "game";
+  std::unique_ptr<QTemporaryDir> temp; // none for a folder made by another process
+  std::filesystem::path root;
+  std::filesystem::path game;
 
   explicit ProgramFolder(bool withStandard = true, const std::string& settingsName = "Vorkant.INI");
+  // A program folder made already: used where it is and left in place.
+  explicit ProgramFolder(const std::filesystem::path& existing);
   QString Path(const std::string& name) const {
     return QString::fromStdString((root / name).string());
   }
@@ -46,6 +53,9 @@ struct TEditorWindow {
   TfmMain window{folder.root, {}};
 
   TEditorWindow();
+  // Started on a program folder made already; startAnswers answer the questions of start-up.
+  explicit TEditorWindow(const std::filesystem::path& existing,
+                         std::deque<TAnswer> startAnswers = {});
 
   // A control by its name among the children of a page (names repeat across pages).
   template <class T> static T& In(const QWidget& page, const char* name) {
@@ -82,10 +92,17 @@ struct TEditorWindow {
 
   // Saves the data into a new folder of the program folder through "Сохранить настройки как...".
   std::filesystem::path SaveDataAs(const std::string& name);
+
+private:
+  void Start();
 };
 
 // A data set of the demo game as the core loads it, for the expected outcome of edits.
 std::unique_ptr<tKVDStructureData> CoreData(const std::filesystem::path& folder);
 std::filesystem::path DemoGame();
+// The string file of that caption (a tab of the strings page).
+int StringFileOf(const tKVDStructureData& data, const char* caption);
+// The position of the unit of that key in the unit table.
+int UnitPosition(const tKVDStructureData& data, const std::string& key);
 
 } // namespace vorkant

@@ -14,10 +14,22 @@ void TypeText(QWidget& target, const QString& text) {
     QTest::sendKeyEvent(QTest::Click, receiver, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
+void Retype(QLineEdit& edit, const QString& text) {
+  edit.setFocus();
+  edit.selectAll();
+  TypeText(edit, text);
+}
+
 int RowOfKey(const ValueListEditor& grid, const QString& key) {
   for (int row = 0; row < grid.rowCount(); ++row)
     if (grid.Key(row) == key) return row;
   qFatal("no grid row %s", qPrintable(key));
+}
+
+int RowOfCode(const ValueListEditor& grid, int code) {
+  for (int row = 0; row < grid.rowCount(); ++row)
+    if (grid.Code(row) == code) return row;
+  qFatal("no grid row for code %d", code);
 }
 
 QWidget* OpenCell(ValueListEditor& grid, int row) {

@@ -6,13 +6,20 @@
 #include <QString>
 #include <QWidget>
 
+class QLineEdit;
+
 namespace vorkant {
 
 // Any text, Cyrillic included: one key event per character into the focused widget.
 void TypeText(QWidget& target, const QString& text);
 
+// Replaces the whole text of a line edit, typing it.
+void Retype(QLineEdit& edit, const QString& text);
+
 // The row whose key is the caption; fails the test when there is none.
 int RowOfKey(const ValueListEditor& grid, const QString& key);
+// The row that carries the code; fails the test when there is none.
+int RowOfCode(const ValueListEditor& grid, int code);
 
 // Starts editing the value cell of the row, unless it is being edited, and returns its editor
 // (nullptr for a read-only row).

@@ -413,7 +413,6 @@ private slots:
     QCOMPARE(ToQt(units.Data.StringFile(LocUnitNames).ValueOf("north_militia_Plural")),
              "Ополчение севера");
     QCOMPARE(units.TableText("north_militia", ColumnRecruitCost), "120");
-    units.Frame.RebuildList();
     QVERIFY(units.Listed("north_militia"));
     QCOMPARE(units.ItemOf("north_militia")->text(0), "Ополчение севера");
   }

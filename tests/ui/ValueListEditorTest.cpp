@@ -117,6 +117,29 @@ private slots:
     QCOMPARE(g.Grid.Value(1), "Нет");
   }
 
+  // The drop-down completes what is typed, which leaves its line unmodified; an entry typed is
+  // taken all the same, the first one too, and the entry the cell shows is no edit.
+  void TypedPickEntryIsAnEditUnlessShown_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("ordinal");
+    QTest::newRow("the first entry") << "Нет" << true << 0;
+    QTest::newRow("another entry") << "Болт" << true << 2;
+    QTest::newRow("the first entry in small letters") << "нет" << true << 0;
+    QTest::newRow("the entry shown") << "Стрела" << false << 1;
+  }
+
+  void TypedPickEntryIsAnEditUnlessShown() {
+    QFETCH(QString, typed);
+    QFETCH(bool, edited);
+    TGrid g;
+    g.Grid.SetPickList(1, {{"Нет", 0}, {"Стрела", 1}, {"Болт", 2}});
+    EnterValue(g.Grid, 1, typed);
+    QCOMPARE(g.Calls.size(), edited ? 1 : 0);
+    QCOMPARE(g.Grid.IsModified(1), edited);
+    QTEST(g.Grid.PickOrdinal(1, g.Grid.Value(1)).value_or(-1), "ordinal");
+  }
+
   void OnlyAModifiedCellIsValidated() {
     TTestDialogs dialogs;
     TGrid g;
