@@ -24,7 +24,9 @@ namespace {
 template <class T, class Read>
 void ReadNamedItems(std::string_view text, bool braceOpens, const tStringList* names,
                     std::vector<T>& values, Read read) {
-  std::vector<T> work = values;
+  // A parameter the text does not name is 0: what the field held before must not show through,
+  // or the same text would read as different values in a field that is reused.
+  std::vector<T> work(values.size(), T{});
   std::string_view body = Enclosed(text, braceOpens);
   std::size_t position = 0;
   while (position < body.size()) {
@@ -66,12 +68,12 @@ void tKVDIntParams::SetValueList(const tStringList* list) {
 }
 
 void tKVDIntParams::ParseValue(std::string_view text) {
-  // Parameters the text does not name become 0.
-  std::vector<std::int32_t> values(mItems.size(), 0);
-  if (!text.empty())
-    ReadNamedItems(text, false, mValueList, values,
-                   [](int, std::string_view value) { return StrToInt(value); });
-  mItems = std::move(values);
+  if (text.empty()) {
+    mItems.assign(mItems.size(), 0);
+    return;
+  }
+  ReadNamedItems(text, false, mValueList, mItems,
+                 [](int, std::string_view value) { return StrToInt(value); });
 }
 
 std::string tKVDIntParams::FormatValue() const {
@@ -87,7 +89,6 @@ void tKVDFloatParams::SetValueList(const tStringList* list) {
 }
 
 void tKVDFloatParams::ParseValue(std::string_view text) {
-  // Parameters the text does not name keep their values.
   if (text.empty()) {
     mRealItems.assign(mRealItems.size(), 0);
     return;
@@ -113,8 +114,7 @@ void tKVDUnitParams::ParseValue(std::string_view text) {
     mIsEmpty = true;
     return;
   }
-  // Parameters the text does not name keep their values; a parameter with a name list is
-  // written as one of its names.
+  // A parameter with a name list is written as one of its names.
   ReadNamedItems(text, false, mValueList, mItems, [this](int k, std::string_view value) {
     const tStringList* choices = mValueList->ListAt(k);
     if (!choices) return StrToInt(value);

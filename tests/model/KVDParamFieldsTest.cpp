@@ -38,6 +38,34 @@ TEST(KVDParamFields, CellsKeepTheirTextUntilChangedThenAreWrittenInTheirFormat) 
   EXPECT_EQ(Make(Matrix, resources, 1)->GetText(), "\"gold(0), wood(0), \"");
 }
 
+// The same text reads as the same values whatever the field held before: a reused field (an
+// editor's working row, a table row put back by undo) must not keep a parameter the text
+// leaves out.
+TEST(KVDParamFields, AParameterTheTextLeavesOutReadsAsZero) {
+  struct Case {
+    const tKVDFieldClass* type;
+    const tStringList* list;
+    const char* before;
+    const char* after;
+    const char* written;
+  } cases[] = {
+      {IntParams, stats, "\"attack(1), speed(3)\"", "\"defence(4)\"",
+       "\"attack(0), defence(4), speed(0), range(0), morale(0)\""},
+      {FloatParams, stats, "\"attack(1.5), speed(3)\"", "\"defence(4)\"",
+       "\"attack(0), defence(4), speed(0), range(0), morale(0)\""},
+      {UnitParams, units, "\"hp( 10 ), missile( bolt )\"", "\"ammo( 5 )\"",
+       "\"hp( 0 ), ammo( 5 ), missile( arrow ), range( 0 ), morale( 0 )\""},
+  };
+  for (const Case& c : cases) {
+    auto field = Parsed(c.type, c.list, NoCount, c.before);
+    field->SetText(c.after);
+    auto& items = As<tKVDIntList>(*field);
+    EXPECT_EQ(items.GetItem(0), 0) << c.after;
+    items.SetItem(4, 0); // written anew
+    EXPECT_EQ(field->GetText(), c.written);
+  }
+}
+
 TEST(KVDParamFields, DifferencesArePositionalListsOrWholeMatrices) {
   ExpectDifferences({
       {IntParams, stats, NoCount, "\"attack(1), defence(4), speed(3)\"",

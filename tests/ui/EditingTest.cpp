@@ -612,10 +612,6 @@ private slots:
         .SetRealItem(Escort, 0.5);
     data->SaveDirectory(e.folder.root / "expected");
     const std::string difference = FolderDifference(saved, e.folder.root / "expected");
-    QEXPECT_FAIL("",
-                 "real and unit parameters that a text does not name keep their values when the "
-                 "working row reads it (tKVDFloatParams and tKVDUnitParams::ParseValue)",
-                 Abort);
     QVERIFY2(difference.empty(), difference.c_str());
   }
 };

@@ -190,22 +190,6 @@ std::optional<TValueKind> KindOf(const tKVDTable& table, int code) {
   return listed ? TValueKind::Listed : TValueKind::Integer;
 }
 
-// Whether the row's text leaves a parameter of the column unnamed. Read into a working row, such
-// a parameter keeps the value of the row read before (real and unit parameters), and an edit of
-// another parameter then writes that value; the run leaves these cells alone, and
-// EditingTest::aParameterTheRowDoesNotNameIsWrittenAsZero shows the fault.
-bool LeavesParametersUnnamed(const tKVDTableRow& row, int column) {
-  constexpr std::int32_t Unread = -987654;
-  tKVDTableRow probe(row.Table());
-  auto* items = dynamic_cast<tKVDIntList*>(&probe.Field(column));
-  if (!items) return false;
-  for (int i = 0; i < items->Count(); ++i) items->SetItem(i, Unread);
-  probe.Parse(row.Format());
-  for (int i = 0; i < items->Count(); ++i)
-    if (items->GetItem(i) == Unread) return true;
-  return false;
-}
-
 // The editable rows of the grids, that take a value of a known kind.
 std::vector<TCell> Cells(const std::vector<ValueListEditor*>& grids, const tKVDTable& table,
                          const std::vector<int>& leftAlone) {
@@ -606,10 +590,6 @@ void TRun::TypeCell(ValueListEditor& grid, const TCell& cell, const tKVDTableRow
   const int column = ColumnOfCode(cell.code);
   const int item = ItemOfCode(cell.code);
   const bool whole = cell.code < ItemCodeBase;
-  if (!whole && LeavesParametersUnnamed(current, column)) {
-    Note("leave alone column " + std::to_string(column) + ": its text leaves parameters unnamed");
-    return;
-  }
   QString typed;
   RowEdit edit;
   if (cell.kind == TValueKind::Listed) {
@@ -825,11 +805,14 @@ void TRun::CheckWindow() {
 }
 
 // The patch kept against a crash holds every committed step: applied to the game data, it gives
-// what a patch the core makes of the account gives (a patch spells numbers its own way). A save
-// leaves the last one behind until the next step, so only unsaved steps are looked for.
+// what a patch the core makes of the account gives (a patch spells numbers its own way). With
+// nothing unsaved there is none.
 void TRun::CheckRecovery() {
-  if (History.Clean()) return;
   const std::filesystem::path recovery = Editor.window.RecoveryFile();
+  if (History.Clean()) {
+    QVERIFY2(!std::filesystem::exists(recovery), (Where() + "a recovery patch is left").c_str());
+    return;
+  }
   QVERIFY2(std::filesystem::exists(recovery), (Where() + "no recovery patch").c_str());
   const std::filesystem::path root =
       Editor.folder.root / ("recovery-" + std::to_string(StepNumber));
