@@ -23,6 +23,8 @@ public:
   virtual void DropPending() = 0;
   // Before the data set goes away: the page lets go of it and shows nothing of it any more.
   virtual void Detach() = 0;
+  // Whether CommitPending would commit anything; a value that would be refused counts too.
+  virtual bool HasPendingEdits() = 0;
   // After a step was made, undone or redone: the page shows again what the edit changed of its
   // data, keeping its own pending edits; with select, it brings the first change into view.
   // True when the edit changed data the page shows.

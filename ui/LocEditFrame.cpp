@@ -397,6 +397,14 @@ void TLocEditor::CommitSubListText() {
   ShowSubList(CurrentSubList);
 }
 
+// Only the text page in front is committed, so only its text can be pending.
+bool TLocEditor::HasPendingEdits() {
+  const tStringList* shown = Find(CurrentSubList);
+  return shown && pcMain->currentWidget() == tsLists && pcSubList->currentWidget() == tsMemo &&
+         memoSubList->document()->toRawText() !=
+             MemoText(*shown).replace(u'\n', QChar::ParagraphSeparator);
+}
+
 void TLocEditor::RevertSubListText() {
   if (!CurrentSubList) return;
   if (const tStringList* items = Find(CurrentSubList))

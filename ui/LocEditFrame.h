@@ -53,6 +53,7 @@ public:
   void Detach() override;
   void CommitPending() override { CommitSubListText(); }
   void DropPending() override { RevertSubListText(); }
+  bool HasPendingEdits() override;
   bool ShowEdit(const tKVDEdit& edit, bool select) override;
 
   // From PostEditors, before every save and patch operation and by the accept action: commits

@@ -118,7 +118,10 @@ private:
 
   // After every load: the history and the recovery base belong to the data replaced.
   void DataLoaded();
-  // When the data holds edits no save has written: asks whether to save them as a patch first.
+  // Whether a page holds edits typed but not yet accepted.
+  bool HasPendingEdits() const;
+  // When the data holds edits no save has written, or typed edits not yet accepted: asks
+  // whether to save them as a patch first.
   // False when the user chose to stay (or the save failed).
   bool MaySetEditsAside();
   // Saves the patch as Ctrl+S does; false when cancelled or failed.

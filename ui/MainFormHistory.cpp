@@ -68,7 +68,7 @@ void TfmMain::EditsSaved() {
 }
 
 bool TfmMain::MaySetEditsAside() {
-  if (Edits.Stack().isClean()) return true;
+  if (Edits.Stack().isClean() && !HasPendingEdits()) return true;
   switch (Dialogs().AskYesNoCancel(QStringLiteral("Сохранить изменения в патч?"),
                                    QStringLiteral("Запрос"))) {
   case TAnswer::Yes:
@@ -79,6 +79,12 @@ bool TfmMain::MaySetEditsAside() {
   case TAnswer::Cancel:
     break;
   }
+  return false;
+}
+
+bool TfmMain::HasPendingEdits() const {
+  for (TEditorPage* page : EditorPages())
+    if (page->HasPendingEdits()) return true;
   return false;
 }
 

@@ -62,6 +62,16 @@ void TTableEditorPage::CommitRow() {
   RowCommitted();
 }
 
+bool TTableEditorPage::HasPendingEdits() {
+  if (!Working.Current()) return false;
+  try {
+    StoreEditor();
+    return !PendingEdit().Empty();
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
 void TTableEditorPage::ShowCurrentRow() {
   const bool current = Working.Current() != nullptr;
   Editor->setEnabled(current);

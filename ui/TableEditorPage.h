@@ -27,6 +27,7 @@ public:
 
   void CommitPending() override { CommitRow(); }
   void DropPending() override { ShowCurrentRow(); }
+  bool HasPendingEdits() override;
 
 protected:
   // question: asked when the selection leaves a changed row; stepKind: names the row's kind in

@@ -489,6 +489,31 @@ private slots:
     }
   }
 
+  // Typed but not yet accepted, an edit is unsaved too: closing asks, and Yes saves it.
+  void closingAsksAboutEditsNotYetAccepted_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("unit cell") << "unit cell";
+    QTest::newRow("sub-list text") << "sub-list text";
+  }
+
+  void closingAsksAboutEditsNotYetAccepted() {
+    QFETCH(QString, kind);
+    TEditorWindow e;
+    const EditKind edit = Kind(EditKinds(), qPrintable(kind));
+    edit.type(e);
+    QVERIFY(!e.window.windowTitle().startsWith('*'));
+    e.dialogs.Answers = {TAnswer::Cancel};
+    QVERIFY(!e.window.close());
+    QCOMPARE(e.dialogs.Messages, QStringList{QStringLiteral("Сохранить изменения в патч?")});
+    e.dialogs.Answers = {TAnswer::Yes};
+    e.dialogs.Files = {e.folder.Path("typed.kvt")};
+    QVERIFY(e.window.close());
+    auto patched = CoreData(e.folder.root / "Standard");
+    patched->LoadPatch(e.folder.root / "typed.kvt");
+    patched->SaveDirectory(e.folder.root / "patched");
+    CompareFolders(e.folder.root / "patched", Expected(e, edit, true));
+  }
+
   void theRecoveryPatchHoldsTheUnsavedSteps() {
     TEditorWindow e;
     const EditKind unit = Kind(EditKinds(), "unit cell");
