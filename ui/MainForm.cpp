@@ -381,9 +381,13 @@ void TfmMain::LoadFolder(const std::filesystem::path& folder) {
   RefreshEditors();
 }
 
+// The data of the folder or patch saved before is gone: Ctrl+D and Ctrl+S must not write over
+// them with other data.
 void TfmMain::DataLoaded() {
   Edits.Bind(DataSet.get());
   LoadedContents.reset();
+  DataDir.clear();
+  SetPatchFile({});
 }
 
 void TfmMain::RecoverWithGameData(const QString& message) {
@@ -502,8 +506,11 @@ void TfmMain::actSaveGameDataExecute() {
   SaveDataInto(GameDir);
 }
 
+// Every later patch is made against the base data: replacing it is asked first.
 void TfmMain::actSaveStandardDataExecute() {
-  SaveDataInto(StandardDir);
+  if (Dialogs().AskYesNoCancel(QStringLiteral("Заменить базовые данные текущими?"),
+                               QStringLiteral("Запрос")) == TAnswer::Yes)
+    SaveDataInto(StandardDir);
 }
 
 bool TfmMain::SaveDataInto(const std::filesystem::path& folder) {

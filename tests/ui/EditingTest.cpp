@@ -514,6 +514,57 @@ private slots:
     CompareFolders(e.folder.root / "patched", Expected(e, edit, true));
   }
 
+  // A load ends the tie to the patch file and to the folder saved before: Ctrl+S and Ctrl+D ask
+  // again instead of writing other data over them.
+  void aLoadEndsTheTieToThePatchFileAndTheSavedFolder() {
+    TEditorWindow e;
+    e.dialogs.Files = {e.folder.Path("mine.kvt")};
+    e.window.actSavePatchAs->trigger();
+    e.SaveDataAs("mine");
+    QVERIFY(e.window.windowTitle().endsWith(e.folder.Path("mine.kvt")));
+    const auto patch = ReadAll(e.folder.root / "mine.kvt");
+    const auto saved = FolderBytes(e.folder.root / "mine");
+
+    e.window.actLoadStandardData->trigger();
+    QCOMPARE(e.window.windowTitle(), QStringLiteral("Vorkant version 0.91 build 4"));
+    Kind(EditKinds(), "unit cell").type(e);
+    e.dialogs.Titles.clear();
+    e.window.actSavePatch->trigger(); // asks for a file: cancelled
+    e.window.actSaveData->trigger();  // asks for a folder: cancelled
+    QCOMPARE(e.dialogs.Titles, (QStringList{QStringLiteral("Сохранить патч"),
+                                            QStringLiteral("Каталог с настройками игры")}));
+    QVERIFY(ReadAll(e.folder.root / "mine.kvt") == patch);
+    QVERIFY(FolderBytes(e.folder.root / "mine") == saved);
+  }
+
+  void replacingTheBaseDataIsAskedFirst() {
+    TEditorWindow e;
+    Kind(EditKinds(), "unit cell").type(e);
+    const auto base = FolderBytes(e.folder.root / "Standard");
+    e.dialogs.Answers = {TAnswer::No};
+    e.window.actSaveStandardData->trigger();
+    QCOMPARE(e.dialogs.Messages, QStringList{QStringLiteral("Заменить базовые данные текущими?")});
+    QVERIFY(FolderBytes(e.folder.root / "Standard") == base);
+    e.dialogs.Answers = {TAnswer::Yes};
+    e.window.actSaveStandardData->trigger();
+    // The data files are the edited data's; the base folder's other files stay.
+    for (const auto& [name, bytes] : FolderBytes(Expected(e, Kind(EditKinds(), "unit cell"), true)))
+      QVERIFY2(ReadAll(e.folder.root / "Standard" / name) == bytes, name.c_str());
+  }
+
+  // After Cancel to the question, the list still highlights the projectile the editor shows.
+  void cancelKeepsTheChangedProjectileHighlighted() {
+    TEditorWindow e;
+    Kind(EditKinds(), "projectile cell").type(e);
+    e.dialogs.Answers = {TAnswer::Cancel};
+    e.ChooseProjectile(Projectile + 1);
+    QCOMPARE(e.In<QTreeWidget>(*e.window.pteMain, "lvProjectiles")
+                 .currentItem()
+                 ->data(0, Qt::UserRole)
+                 .toInt(),
+             Projectile);
+  }
+
   void theRecoveryPatchHoldsTheUnsavedSteps() {
     TEditorWindow e;
     const EditKind unit = Kind(EditKinds(), "unit cell");

@@ -200,8 +200,9 @@ std::vector<FaultCase> FaultCases() {
          std::filesystem::remove(menu);
          std::filesystem::create_directory(menu);
          s.KeepFolder(s.folder.root / "Standard");
+         s.dialogs.Answers = {TAnswer::Yes}; // replace the base data
        },
-       {DataSaveFailed},
+       {QStringLiteral("Заменить базовые данные текущими?"), DataSaveFailed},
        "menu.txt",
        A::EditsKept},
   };
