@@ -39,7 +39,8 @@ bool SaveEditingPicture(vorkant::TfmMain& window, const QDir& output) {
   plural->setText(QStringLiteral("Ополчение севера"));
   window.actPost->trigger();
   auto* menu = window.findChild<QMenu*>(QStringLiteral("mnEdit"));
-  menu->popup(window.mapToGlobal(window.menuBar()->actionGeometry(menu->menuAction()).bottomLeft()));
+  menu->popup(
+      window.mapToGlobal(window.menuBar()->actionGeometry(menu->menuAction()).bottomLeft()));
   QApplication::processEvents();
   QImage picture = window.grab().toImage();
   QPainter painter(&picture);

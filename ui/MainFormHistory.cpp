@@ -32,10 +32,11 @@ void TfmMain::ConnectHistory() {
     UpdateUndoActions();
     WriteRecovery();
   });
-  // A save makes the data clean without a step.
-  connect(&steps, &QUndoStack::cleanChanged, this, [this] {
+  // A save makes the data clean without a step: nothing is left to recover. A step's own change
+  // of the index has written the recovery patch already.
+  connect(&steps, &QUndoStack::cleanChanged, this, [this](bool clean) {
     UpdateCaption();
-    WriteRecovery();
+    if (clean && RecoveryWritten) RemoveRecovery();
   });
   UpdateUndoActions();
 }
