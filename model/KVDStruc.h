@@ -9,6 +9,7 @@
 #include "StringList.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,9 @@ public:
 
   // Reads every table and string file of the folder; on failure the data set stays as it was.
   void LoadDirectory(const std::filesystem::path& dataFolder);
+  // Runs step as one whole: when it fails, the tables, the string files and the lists a folder
+  // load sets are as they were before, and the failure goes on.
+  void AllOrNothing(const std::function<void()>& step);
   // Writes every file into the folder; files are replaced only once all were written.
   void SaveDirectory(const std::filesystem::path& dataFolder) const;
 
@@ -126,6 +130,10 @@ private:
   void CreateStringFiles();
   void ParseFieldDefinitions(const tStringList& definitions, tKVDFieldTypeArr& fieldTypes) const;
   void ReadUnitNames(const std::filesystem::path& path);
+  // The lists a folder load sets, to be put back when the load fails.
+  std::vector<tStringList> ListsSetByAFolder() const;
+  void RestoreListsSetByAFolder(const std::vector<tStringList>& saved);
+  void SwapContents(tKVDContents& contents) noexcept;
   void ReadBuildingLevels(const std::filesystem::path& path);
   void TakeDisplayNames(const std::vector<std::unique_ptr<tKVDLocalisation>>& stringFiles);
   // A new, empty table with the columns of the one at position.

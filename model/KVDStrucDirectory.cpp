@@ -64,34 +64,60 @@ std::filesystem::path tKVDStructureData::StringFilePath(const std::filesystem::p
 }
 
 // The lists a folder load rewrites: the pre-scans' names and the display names.
-constexpr int ListsSetByAFolder[] = {ListUnitNames, ListBuildingLevels, ListBuildingNames,
-                                     ListFactions, ListRegions};
+constexpr int ListsAFolderSets[] = {ListUnitNames, ListBuildingLevels, ListBuildingNames,
+                                    ListFactions, ListRegions};
+
+std::vector<tStringList> tKVDStructureData::ListsSetByAFolder() const {
+  std::vector<tStringList> saved(std::size(ListsAFolderSets));
+  for (size_t i = 0; i < saved.size(); ++i) saved[i].CopyFrom(List(ListsAFolderSets[i]));
+  return saved;
+}
+
+void tKVDStructureData::RestoreListsSetByAFolder(const std::vector<tStringList>& saved) {
+  for (size_t i = 0; i < saved.size(); ++i) List(ListsAFolderSets[i]).CopyFrom(saved[i]);
+}
 
 void tKVDStructureData::LoadDirectory(const std::filesystem::path& dataFolder) {
   // The folder is read aside and takes the data's place only once all of it was read, so a
   // load that fails leaves the data set as it was.
-  std::vector<tStringList> savedLists(std::size(ListsSetByAFolder));
-  for (size_t i = 0; i < savedLists.size(); ++i) savedLists[i].CopyFrom(List(ListsSetByAFolder[i]));
-  std::vector<std::unique_ptr<tKVDTable>> tables;
-  std::vector<std::unique_ptr<tKVDLocalisation>> stringFiles;
+  const std::vector<tStringList> savedLists = ListsSetByAFolder();
+  tKVDContents read;
   try {
     // The cells of the tables are read against the names the pre-scans find.
     ReadUnitNames(TableFilePath(dataFolder, TableUnits));
     ReadBuildingLevels(TableFilePath(dataFolder, TableBuildings));
     for (int position = 0; position < 3; ++position)
-      tables.push_back(ReadTableAside(dataFolder, position));
+      read.Tables.push_back(ReadTableAside(dataFolder, position));
     for (int i = 0; i < StringFileCount(); ++i) {
-      stringFiles.push_back(std::make_unique<tKVDLocalisation>());
-      stringFiles.back()->LoadFromFile(StringFilePath(dataFolder, i));
+      read.StringFiles.push_back(std::make_unique<tKVDLocalisation>());
+      read.StringFiles.back()->LoadFromFile(StringFilePath(dataFolder, i));
     }
-    if (StringFileCount() > LocFactionStrings) TakeDisplayNames(stringFiles);
+    if (StringFileCount() > LocFactionStrings) TakeDisplayNames(read.StringFiles);
   } catch (...) {
-    for (size_t i = 0; i < savedLists.size(); ++i)
-      List(ListsSetByAFolder[i]).CopyFrom(savedLists[i]);
+    RestoreListsSetByAFolder(savedLists);
     throw;
   }
-  for (int position = 0; position < 3; ++position) Table(position).SwapRows(*tables[position]);
-  for (int i = 0; i < StringFileCount(); ++i) StringFile(i).SwapContents(*stringFiles[i]);
+  SwapContents(read);
+}
+
+// A failure puts back a copy of the contents, which writes the same bytes as they would.
+void tKVDStructureData::AllOrNothing(const std::function<void()>& step) {
+  const std::vector<tStringList> savedLists = ListsSetByAFolder();
+  tKVDContents before = CopyContents();
+  try {
+    step();
+  } catch (...) {
+    RestoreListsSetByAFolder(savedLists);
+    SwapContents(before);
+    throw;
+  }
+}
+
+void tKVDStructureData::SwapContents(tKVDContents& contents) noexcept {
+  for (int position = 0; position < 3; ++position)
+    Table(position).SwapRows(*contents.Tables[static_cast<size_t>(position)]);
+  for (int i = 0; i < StringFileCount(); ++i)
+    StringFile(i).SwapContents(*contents.StringFiles[static_cast<size_t>(i)]);
 }
 
 std::unique_ptr<tKVDTable> tKVDStructureData::NewTableLike(int position) const {

@@ -27,6 +27,7 @@ namespace {
 
 const QString Caption = QStringLiteral("Vorkant version 0.91 build 4");
 const QString GameDataWillLoad = QStringLiteral("Будут загружены текущие настройки игры");
+const QString DataKept = QStringLiteral("Редактируемые данные не изменились");
 const QString SettingsFolderTitle = QStringLiteral("Каталог с настройками игры");
 const QString PatchFailed = QStringLiteral("Ошибка генерации или записи патча");
 const QString DataSaveFailed = QStringLiteral("Ошибка записи настроек игры");
@@ -390,11 +391,6 @@ void TfmMain::DataLoaded() {
   SetPatchFile({});
 }
 
-void TfmMain::RecoverWithGameData(const QString& message) {
-  ShowText(message);
-  LoadFolder(GameDir);
-}
-
 std::optional<std::filesystem::path> TfmMain::AskPatchFileToSave() {
   auto file =
       Dialogs().SaveFile(QStringLiteral("Сохранить патч"), PatchFilter, QStringLiteral("kvt"));
@@ -410,11 +406,10 @@ void TfmMain::actLoadDataExecute() {
     LoadFolder(NativePath(*folder));
     SetDataDir(NativePath(*folder));
   } catch (const EKVDTableError& e) {
-    RecoverWithGameData(Lines({ToQt(DataSet->ConversionMessage(e)), GameDataWillLoad}));
+    ShowText(Lines({ToQt(DataSet->ConversionMessage(e)), DataKept}));
   } catch (const std::exception& e) {
-    RecoverWithGameData(WithReason(
-        Lines({QStringLiteral("Неверный каталог или ошибка чтения данных игры"), GameDataWillLoad}),
-        e));
+    ShowText(WithReason(
+        Lines({QStringLiteral("Неверный каталог или ошибка чтения данных игры"), DataKept}), e));
   }
 }
 
@@ -431,16 +426,20 @@ void TfmMain::actLoadPatchExecute() {
   auto file =
       Dialogs().OpenFile(QStringLiteral("Открыть патч"), PatchFilter, QStringLiteral("kvt"));
   if (!file) return;
+  CancelEditors();
   try {
-    CancelEditors();
-    DataSet->LoadDirectory(StandardDir);
-    DataSet->LoadPatch(NativePath(*file));
-    DataLoaded();
-    RefreshEditors();
-    SetPatchFile(NativePath(*file));
+    DataSet->AllOrNothing([&] {
+      DataSet->LoadDirectory(StandardDir);
+      DataSet->LoadPatch(NativePath(*file));
+    });
   } catch (const std::exception& e) {
-    RecoverWithGameData(WithReason(Lines({PatchFileFailed, GameDataWillLoad}), e));
+    RefreshEditors();
+    ShowText(WithReason(Lines({PatchFileFailed, DataKept}), e));
+    return;
   }
+  DataLoaded();
+  RefreshEditors();
+  SetPatchFile(NativePath(*file));
 }
 
 void TfmMain::actApplyPatchExecute() {
@@ -452,15 +451,21 @@ void TfmMain::actApplyPatchExecute() {
     ApplyPatchAsStep(NativePath(*file),
                      QStringLiteral("применение патча «%1»").arg(QFileInfo(*file).fileName()));
   } catch (const std::exception& e) {
-    RecoverWithGameData(WithReason(Lines({PatchFileFailed, GameDataWillLoad}), e));
+    ShowText(WithReason(Lines({PatchFileFailed, DataKept}), e));
   }
 }
 
+// A patch that fails part-way leaves the data as it was.
 void TfmMain::ApplyPatchAsStep(const std::filesystem::path& file, const QString& step) {
   KeepLoadedContents();
   const tKVDContents before = DataSet->CopyContents();
   CancelEditors();
-  DataSet->LoadPatch(file);
+  try {
+    DataSet->AllOrNothing([&] { DataSet->LoadPatch(file); });
+  } catch (...) {
+    RefreshEditors();
+    throw;
+  }
   RefreshEditors();
   Edits.Record(step, tKVDEdit::Between(before, *DataSet));
 }
@@ -573,7 +578,6 @@ void TfmMain::OfferRecovery() {
       return;
     } catch (const std::exception& e) {
       ShowText(WithReason(PatchFileFailed, e));
-      LoadFolder(GameDir);
     }
   }
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));

@@ -137,8 +137,6 @@ private:
 
   // Drops pending edits, loads the folder and re-binds the frames.
   void LoadFolder(const std::filesystem::path& folder);
-  // After a failed load or patch: the message, then the game folder again.
-  void RecoverWithGameData(const QString& message);
   std::optional<std::filesystem::path> AskPatchFileToSave();
   // Each commits the pending edits, then saves; false once the failure was shown.
   bool SaveDataInto(const std::filesystem::path& folder);

@@ -210,15 +210,21 @@ void TTableRowEditor::SetupRowEditing(ValueListEditor& grid) {
         grid.SetPickList(row, items);
       } else if (type == &tKVDIntField::ClassInfo) {
         grid.SetEditMask(row, IntegerMask);
-      } else if (type != &tKVDFloatField::ClassInfo) {
+      } else if (type == &tKVDFloatField::ClassInfo) {
+        grid.SetDecimalCommaTaken(row);
+      } else {
         grid.SetReadOnly(row, true);
       }
     } else if (NamedList(ColumnOf(code)).ListAt(ItemOf(code))) {
       TOrdinalItems items;
       FillItems(items, code);
       grid.SetPickList(row, items);
-    } else if (Table().Column(ColumnOf(code)).FieldClass == &tKVDIntParams::ClassInfo) {
-      grid.SetEditMask(row, IntegerMask);
+    } else {
+      const tKVDFieldClass* type = Table().Column(ColumnOf(code)).FieldClass;
+      if (type == &tKVDIntParams::ClassInfo)
+        grid.SetEditMask(row, IntegerMask);
+      else if (type == &tKVDFloatList::ClassInfo || type == &tKVDFloatParams::ClassInfo)
+        grid.SetDecimalCommaTaken(row);
     }
   }
 }

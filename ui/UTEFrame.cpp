@@ -560,8 +560,12 @@ void TUnitTableEditor::tcUnitsChange() {
   RebuildList();
 }
 
+// The options change the values a statistic order follows: the list is put in order again.
 void TUnitTableEditor::clbCalcClickCheck() {
   UpdateRatings();
+  if (Comparison != TComparison::ByStatistic) return;
+  SortList();
+  if (QTreeWidgetItem* current = lvUnits->currentItem()) lvUnits->scrollToItem(current);
 }
 
 void TUnitTableEditor::clbFilterClickCheck() {

@@ -16,6 +16,7 @@ enum : int {
   CodeRole = Qt::UserRole,     // on the key item
   PickListRole,                // on the key item
   MaskRole,                    // on the key item
+  DecimalCommaRole,            // on the key item
   ModifiedRole = Qt::UserRole, // on the value item
 };
 
@@ -91,7 +92,7 @@ public:
       Grid.TakeEdit(index.row(), edit.Text);
     } catch (const std::exception& e) {
       Dialogs().ShowMessage(FailureText(e));
-      Grid.EditAgain(index.row());
+      Grid.EditAgain(index.row(), edit.Text);
     }
   }
 
@@ -191,6 +192,10 @@ void ValueListEditor::SetEditMask(int row, const QString& mask) {
   KeyItem(row).setData(MaskRole, mask);
 }
 
+void ValueListEditor::SetDecimalCommaTaken(int row) {
+  KeyItem(row).setData(DecimalCommaRole, true);
+}
+
 QString ValueListEditor::EditMask(int row) const {
   return KeyItem(row).data(MaskRole).toString();
 }
@@ -214,22 +219,31 @@ void ValueListEditor::SetEditingEnabled(bool enabled) {
   setEditTriggers(enabled ? UserEditTriggers : QAbstractItemView::NoEditTriggers);
 }
 
-void ValueListEditor::TakeEdit(int row, const QString& text) {
-  ValueItem(row).setText(text);
-  ValueItem(row).setData(ModifiedRole, true);
+// A refused text never reaches the cell: it keeps the value it had.
+void ValueListEditor::TakeEdit(int row, const QString& typed) {
+  QString text = typed;
+  if (KeyItem(row).data(DecimalCommaRole).toBool()) text.replace(',', '.');
   CheckGameText(text);
   if (Validate) Validate(*this, row, Key(row), text);
+  ValueItem(row).setText(text);
+  ValueItem(row).setData(ModifiedRole, true);
 }
 
-void ValueListEditor::EditAgain(int row) {
-  // After the refused editor has closed, unless the cell is being edited again already; the new
-  // editor counts as modified, so that leaving it unchanged checks the text once more.
-  QTimer::singleShot(0, this, [this, row, generation = Generation] {
+void ValueListEditor::EditAgain(int row, const QString& refused) {
+  // After the refused editor has closed, unless the cell is being edited again already. The new
+  // editor holds the refused text to be mended and counts as modified, so that leaving it
+  // unchanged checks the text once more; Escape leaves the cell's value as it was.
+  QTimer::singleShot(0, this, [this, row, refused, generation = Generation] {
     if (generation != Generation || row >= rowCount() || indexWidget(model()->index(row, 1)))
       return;
     setCurrentCell(row, 1);
     editItem(&ValueItem(row));
-    if (QWidget* editor = indexWidget(model()->index(row, 1))) LineOf(*editor).setModified(true);
+    QWidget* editor = indexWidget(model()->index(row, 1));
+    if (!editor) return;
+    QLineEdit& line = LineOf(*editor);
+    line.setText(refused);
+    line.selectAll();
+    line.setModified(true);
   });
 }
 

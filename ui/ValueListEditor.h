@@ -50,6 +50,8 @@ public:
   // A mask in the toolkit's input-mask syntax; empty for free text.
   void SetEditMask(int row, const QString& mask);
   QString EditMask(int row) const;
+  // A row of a real number: a decimal comma typed is taken as the decimal point.
+  void SetDecimalCommaTaken(int row);
   void SetReadOnly(int row, bool readOnly);
   bool IsReadOnly(int row) const;
 
@@ -82,9 +84,9 @@ private:
 
   QTableWidgetItem& KeyItem(int row) const;
   QTableWidgetItem& ValueItem(int row) const;
-  // Writes a text the user committed, then checks it; raises when it is refused.
-  void TakeEdit(int row, const QString& text);
-  void EditAgain(int row);
+  // Checks a text the user committed, then writes it; raises when it is refused.
+  void TakeEdit(int row, const QString& typed);
+  void EditAgain(int row, const QString& refused);
   void DropEdit();
 };
 

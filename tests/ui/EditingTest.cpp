@@ -648,6 +648,42 @@ private slots:
     QVERIFY(!std::filesystem::exists(e.folder.root / "out.kvt"));
   }
 
+  // A refused value never stays in the grid: given up, the cell shows the stored value again and
+  // nothing of it reaches the files.
+  void aRefusedValueGivesWayToTheStoredOne() {
+    TEditorWindow e;
+    e.ChooseUnit(Unit);
+    ValueListEditor& grid = e.UnitGrid(GroupProduction);
+    const int row = RowOfKey(grid, QStringLiteral("Множитель цены для ИИ"));
+    const QString stored = grid.Value(row);
+    EnterValue(grid, row, "abc");
+    QCOMPARE(e.dialogs.Messages, QStringList{"'abc' is not a valid floating point value"});
+    QCOMPARE(grid.Value(row), stored);
+    QTRY_VERIFY(grid.indexWidget(grid.model()->index(row, 1)));
+    QTest::keyClick(grid.indexWidget(grid.model()->index(row, 1)), Qt::Key_Escape);
+    QCOMPARE(grid.Value(row), stored);
+    e.window.actPost->trigger();
+    QVERIFY(!e.window.actUndo->isEnabled());
+    CompareFolders(e.SaveDataAs("saved"), Expected(e, Kind(EditKinds(), "unit cell"), false));
+  }
+
+  // Russian users type a decimal comma; the files keep the point.
+  void aDecimalCommaIsTakenAsThePoint() {
+    TEditorWindow e;
+    const QString caption = QStringLiteral("Множитель цены для ИИ");
+    e.ChooseUnit(Unit);
+    ValueListEditor& grid = e.UnitGrid(GroupProduction);
+    EnterValue(grid, RowOfKey(grid, caption), "1,5");
+    QVERIFY(e.dialogs.Messages.isEmpty());
+    QCOMPARE(grid.Value(RowOfKey(grid, caption)), "1.5");
+    e.window.actPost->trigger();
+    auto expected = CoreData(e.folder.game);
+    const int column = expected->List(ListUnitFields).IndexOfName(FromQt(caption));
+    expected->Table(TableUnits).Row(UnitPosition(*expected, Unit)).Field(column).SetText("1.5");
+    expected->SaveDirectory(e.folder.root / "expected");
+    CompareFolders(e.SaveDataAs("saved"), e.folder.root / "expected");
+  }
+
   void theMenuBarOffersEditingAndAbout() {
     TEditorWindow e;
     QStringList titles;

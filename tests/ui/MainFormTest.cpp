@@ -16,7 +16,7 @@ using namespace vorkant;
 
 namespace {
 
-const QString GameDataWillLoad = QStringLiteral("Будут загружены текущие настройки игры");
+const QString DataKept = QStringLiteral("Редактируемые данные не изменились");
 const QString PatchFileFailed = QStringLiteral("Ошибка в файле патча");
 const QString PatchFailed = QStringLiteral("Ошибка генерации или записи патча");
 const QString DataSaveFailed = QStringLiteral("Ошибка записи настроек игры");
@@ -60,26 +60,21 @@ struct Scene {
   }
 };
 
-enum class Afterwards { EditsKept, GameDataLoaded };
-
 struct FaultCase {
   const char* name;
   QAction* TfmMain::*action;
   std::function<void(Scene&)> inject;
   QStringList messageStarts; // the first lines of each message shown, in order
   std::string detail;        // what the last message says beyond them: the file, the reason
-  Afterwards afterwards;
 };
 
 std::vector<FaultCase> FaultCases() {
-  using A = Afterwards;
   const QStringList wrongFolder = {
-      QStringLiteral("Неверный каталог или ошибка чтения данных игры\r\n") + GameDataWillLoad};
-  const QStringList badPatch = {PatchFileFailed + "\r\n" + GameDataWillLoad};
+      QStringLiteral("Неверный каталог или ошибка чтения данных игры\r\n") + DataKept};
+  const QStringList badPatch = {PatchFileFailed + "\r\n" + DataKept};
   return {
       {"a folder that is not there", &TfmMain::actLoadData,
-       [](Scene& s) { s.dialogs.Folders = {s.folder.Path("missing")}; }, wrongFolder, "missing",
-       A::GameDataLoaded},
+       [](Scene& s) { s.dialogs.Folders = {s.folder.Path("missing")}; }, wrongFolder, "missing"},
       {"a folder with a cell that does not convert",
        &TfmMain::actLoadData,
        [](Scene& s) {
@@ -89,43 +84,37 @@ std::vector<FaultCase> FaultCases() {
          s.dialogs.Folders = {s.folder.Path("bad")};
        },
        {QStringLiteral("Ошибка преобразования данных игры\r\n")},
-       "ab_units.txt",
-       A::GameDataLoaded},
-      {"a folder that is not there, and a game folder that broke meanwhile",
-       &TfmMain::actLoadData,
+       "ab_units.txt"},
+      {"a folder that is not there, and a game folder that broke meanwhile", &TfmMain::actLoadData,
        [](Scene& s) {
          s.dialogs.Folders = {s.folder.Path("missing")};
          s.BreakUnitCell(s.folder.game);
        },
-       {wrongFolder.front(), QString()},
-       "ab_units.txt",
-       A::EditsKept},
+       wrongFolder, "missing"},
       {"a game folder that lost its unit table",
        &TfmMain::actLoadGameData,
        [](Scene& s) { std::filesystem::remove(UnitFile(s.folder.game)); },
        {QString()},
-       "ab_units.txt",
-       A::EditsKept},
+       "ab_units.txt"},
       {"a standard string file that does not read",
        &TfmMain::actLoadStandardData,
        [](Scene& s) {
          WriteAll(s.folder.root / "Standard" / "data" / "text" / "menu.txt", "x\r\n");
        },
        {QString()},
-       "menu.txt",
-       A::EditsKept},
+       "menu.txt"},
       {"a patch that is a folder", &TfmMain::actLoadPatch,
        [](Scene& s) {
          std::filesystem::create_directory(s.folder.root / "folder.kvt");
          s.dialogs.Files = {s.folder.Path("folder.kvt")};
        },
-       badPatch, "folder.kvt", A::GameDataLoaded},
+       badPatch, "folder.kvt"},
       {"a patch cut off mid-line", &TfmMain::actApplyPatch,
        [](Scene& s) {
          WriteAll(s.folder.root / "cut.kvt", "[table_ab_units.txt]\r\nx=1");
          s.dialogs.Files = {s.folder.Path("cut.kvt")};
        },
-       badPatch, "cut.kvt", A::GameDataLoaded},
+       badPatch, "cut.kvt"},
       {"a patch made against a folder that is not there",
        &TfmMain::actMakePatch,
        [](Scene& s) {
@@ -133,8 +122,7 @@ std::vector<FaultCase> FaultCases() {
          s.dialogs.Files = {s.folder.Path("made.kvt")};
        },
        {PatchFailed},
-       "missing",
-       A::EditsKept},
+       "missing"},
       {"a patch saved again onto a failing disk",
        &TfmMain::actSavePatch,
        [](Scene& s) {
@@ -144,8 +132,7 @@ std::vector<FaultCase> FaultCases() {
          s.FailWritesOf("edits.kvt");
        },
        {PatchFailed},
-       "edits.kvt",
-       A::EditsKept},
+       "edits.kvt"},
       {"a patch saved as a folder's name",
        &TfmMain::actSavePatchAs,
        [](Scene& s) {
@@ -153,8 +140,7 @@ std::vector<FaultCase> FaultCases() {
          s.dialogs.Files = {s.folder.Path("taken.kvt")};
        },
        {PatchFailed},
-       "taken.kvt",
-       A::EditsKept},
+       "taken.kvt"},
       {"an update patch onto a failing disk",
        &TfmMain::actMakeGamePatch,
        [](Scene& s) {
@@ -162,8 +148,7 @@ std::vector<FaultCase> FaultCases() {
          s.FailWritesOf("");
        },
        {PatchFailed},
-       DiskFails.toStdString(),
-       A::EditsKept},
+       DiskFails.toStdString()},
       {"data saved again onto a failing disk",
        &TfmMain::actSaveData,
        [](Scene& s) {
@@ -173,8 +158,7 @@ std::vector<FaultCase> FaultCases() {
          s.FailWritesOf("ab_units.txt");
        },
        {DataSaveFailed},
-       "ab_units.txt",
-       A::EditsKept},
+       "ab_units.txt"},
       {"data saved into a folder that cannot be made",
        &TfmMain::actSaveDataAs,
        [](Scene& s) {
@@ -182,8 +166,7 @@ std::vector<FaultCase> FaultCases() {
          s.dialogs.Folders = {s.folder.Path("blocked/inside")};
        },
        {DataSaveFailed},
-       "blocked",
-       A::EditsKept},
+       "blocked"},
       {"game data onto a failing disk",
        &TfmMain::actSaveGameData,
        [](Scene& s) {
@@ -191,8 +174,7 @@ std::vector<FaultCase> FaultCases() {
          s.FailWritesOf("ab_units.txt"); // the changed file: the others are not written
        },
        {DataSaveFailed},
-       DiskFails.toStdString(),
-       A::EditsKept},
+       DiskFails.toStdString()},
       {"standard data with a folder in a file's place",
        &TfmMain::actSaveStandardData,
        [](Scene& s) {
@@ -203,8 +185,7 @@ std::vector<FaultCase> FaultCases() {
          s.dialogs.Answers = {TAnswer::Yes}; // replace the base data
        },
        {QStringLiteral("Заменить базовые данные текущими?"), DataSaveFailed},
-       "menu.txt",
-       A::EditsKept},
+       "menu.txt"},
   };
 }
 
@@ -284,7 +265,9 @@ private slots:
     QCOMPARE(dialogs.Titles.size(), 1);
   }
 
-  void aBrokenPatchEndsOnTheGameData() {
+  // The patch's first row applies, its second does not convert: nothing of the standard data or
+  // the patch arrives, and the edit made before stays.
+  void aBrokenPatchKeepsTheDataAsItWas() {
     ProgramFolder folder;
     // The standard data differs from the game's by one string, to tell them apart.
     auto menu = folder.root / "Standard" / "data" / "text" / "menu.txt";
@@ -292,18 +275,26 @@ private slots:
     TTestDialogs dialogs;
     TfmMain window(folder.root, {});
     QVERIFY(window.FormCreate());
-    std::string unit = window.Data()->Table(TableUnits).RowName(0);
-    WriteAll(folder.root / "bad.kvt",
-             "[table_ab_units.txt]\r\n" + unit + "=\xB9\tnot-a-number\r\n");
-    dialogs.Files = {folder.Path("bad.kvt")};
-    window.actLoadPatch->trigger();
-    QCOMPARE(dialogs.Messages.size(), 1);
-    QVERIFY(dialogs.Messages.front().startsWith(
-        QStringLiteral("Ошибка в файле патча\r\nБудут загружены текущие настройки игры")));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Vorkant version 0.91 build 4"));
-    QCOMPARE(window.PatchFilePath(), std::filesystem::path());
-    for (int i = 0; i < window.Data()->StringFileCount(); ++i)
-      QCOMPARE(window.Data()->StringFile(i).ValueOf("vk_marker"), std::string());
+    tKVDTable& units = window.Data()->Table(TableUnits);
+    const std::string before = units.Row(1).Format();
+    units.Row(0).Field(2).SetIntValue(4321);
+    dialogs.Answers = {TAnswer::No}; // do not save the edit first
+    WriteAll(folder.root / "bad.kvt", "[table_ab_units.txt]\r\n" + units.RowName(1) +
+                                          "=\xB9\t\xB9\t77\r\n" + units.RowName(2) +
+                                          "=\xB9\t\xB9\tnot-a-number\r\n");
+    for (QAction* action : {window.actLoadPatch, window.actApplyPatch}) {
+      dialogs.Messages.clear();
+      dialogs.Files = {folder.Path("bad.kvt")};
+      action->trigger();
+      QCOMPARE(dialogs.Messages.size(), 1);
+      QVERIFY2(dialogs.Messages.front().startsWith(
+                   QStringLiteral("Ошибка в файле патча\r\nРедактируемые данные не изменились")),
+               qPrintable(dialogs.Messages.front()));
+      QCOMPARE(units.Row(0).Field(2).GetText(), "4321");
+      QCOMPARE(units.Row(1).Format(), before);
+      for (int i = 0; i < window.Data()->StringFileCount(); ++i)
+        QCOMPARE(window.Data()->StringFile(i).ValueOf("vk_marker"), std::string());
+    }
   }
 
   void saveDataAsksForAFolderFirst() {
@@ -319,7 +310,7 @@ private slots:
     QCOMPARE(dialogs.Titles.size(), 1);
   }
 
-  void loadingAWrongFolderFallsBackToTheGame() {
+  void loadingAWrongFolderKeepsTheData() {
     ProgramFolder folder;
     TTestDialogs dialogs;
     TfmMain window(folder.root, {});
@@ -328,8 +319,8 @@ private slots:
     window.actLoadData->trigger();
     QCOMPARE(dialogs.Messages.size(), 1);
     QVERIFY(dialogs.Messages.front().startsWith(
-        QStringLiteral("Неверный каталог или ошибка чтения данных игры\r\nБудут загружены текущие "
-                       "настройки игры")));
+        QStringLiteral("Неверный каталог или ошибка чтения данных игры\r\nРедактируемые данные "
+                       "не изменились")));
     QVERIFY(window.Data()->Table(TableUnits).RowCount() > 0);
   }
 
@@ -362,7 +353,7 @@ private slots:
                  qPrintable(QString(c.name) + ": " + s.dialogs.Messages[i]));
       QVERIFY2(s.dialogs.Messages.last().contains(QString::fromStdString(c.detail)),
                qPrintable(QString(c.name) + ": " + s.dialogs.Messages.last()));
-      QCOMPARE(s.Edited(), c.afterwards == Afterwards::EditsKept);
+      QVERIFY2(s.Edited(), c.name);
       QCOMPARE(s.window.windowTitle(), title);
       for (const auto& [file, bytes] : s.kept)
         QVERIFY2(ReadAll(file) == bytes, qPrintable(QString(c.name) + ": " + file.c_str()));
@@ -380,8 +371,8 @@ private slots:
       s.dialogs.Folders = {s.folder.Path("after")};
       s.window.actSaveDataAs->trigger();
       QVERIFY2(s.dialogs.Messages.isEmpty(), qPrintable(s.dialogs.Messages.join('\n')));
-      QCOMPARE(ReadAll(UnitFile(s.folder.root / "after")).find(EditedCost) != std::string::npos,
-               c.afterwards == Afterwards::EditsKept);
+      QVERIFY2(ReadAll(UnitFile(s.folder.root / "after")).find(EditedCost) != std::string::npos,
+               c.name);
     }
   }
 

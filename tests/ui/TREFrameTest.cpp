@@ -314,16 +314,22 @@ private slots:
     TTestDialogs dialogs;
     TUnits units;
     units.Show(0);
+    const std::string classBefore = units.Field(1).GetText();
     ValueListEditor& grid = *units.Frame.Main;
     EnterValue(grid, RowOfKey(grid, "Класс"), "2");
     const int width = RowOfKey(grid, "Ширина строя");
     EnterValue(grid, width, "abc");
     QCOMPARE(dialogs.Messages, QStringList{"'abc' is not a valid integer value"});
-    QCOMPARE(grid.Value(width), "abc");
+    QCOMPARE(grid.Value(width), "15");
     QTRY_COMPARE(grid.currentRow(), width);
+    QTRY_VERIFY(grid.indexWidget(grid.model()->index(width, 1)));
 
-    // Storing the refused text fails at that row; the rows before it are stored.
+    // While the refused text waits in its editor, nothing is stored; once it is given up, the
+    // cell's own value is.
     QVERIFY_THROWS_EXCEPTION(EConvertError, units.Frame.StoreControls());
+    QCOMPARE(units.Field(1).GetText(), classBefore);
+    QTest::keyClick(grid.indexWidget(grid.model()->index(width, 1)), Qt::Key_Escape);
+    units.Frame.StoreControls();
     QCOMPARE(units.Field(1).GetText(), "2");
     QCOMPARE(dynamic_cast<tKVDIntList&>(units.Field(ColumnParams)).GetItem(0), 15);
   }

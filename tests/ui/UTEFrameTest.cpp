@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 using namespace vorkant;
@@ -227,7 +228,7 @@ private slots:
     QVERIFY(units.Editor.isEnabled());
   }
 
-  void OptionsRecomputeTheValuesWithoutSorting() {
+  void OptionsRecomputeTheValuesAndTheOrder() {
     TUnits units;
     QTreeWidgetItem& militia = *units.ItemOf("north_militia");
     QStringList values;
@@ -235,14 +236,18 @@ private slots:
     QCOMPARE(values, (QStringList{"2", "2", "1", "0", "2", "0.243"}));
 
     units.ClickColumn(6);
-    const QStringList order = units.Keys();
+    units.List.setCurrentItem(&militia);
     units.Check(units.Calc, OptionNumbers, true);
-    QCOMPARE(units.Keys(), order);
     const tRatingOptions options = tRatingOptions().set(OptionNumbers);
+    double previous = std::numeric_limits<double>::infinity();
     for (int i = 0; i < units.List.topLevelItemCount(); ++i) {
       QTreeWidgetItem& item = *units.List.topLevelItem(i);
-      QCOMPARE(item.text(6), ToQt(RatingText(UnitRating(units.Row(units.KeyOf(item)), options))));
+      const double rating = UnitRating(units.Row(units.KeyOf(item)), options);
+      QCOMPARE(item.text(6), ToQt(RatingText(rating)));
+      QVERIFY2(rating <= previous, qPrintable(units.KeyOf(item)));
+      previous = rating;
     }
+    QCOMPARE(units.List.currentItem(), &militia);
   }
 
   void ClassFilterListsUnitsOfItsKind_data() {

@@ -162,7 +162,7 @@ private slots:
     QTest::newRow("morale") << 4 * ItemCodeBase << "Мораль"
                             << "abc" << true;
     QTest::newRow("production") << 5 * ItemCodeBase << "Множитель цены для ИИ"
-                                << "1,5" << true;
+                                << "1.5x" << true;
     QTest::newRow("display") << 6 * ItemCodeBase << "Ширина строя"
                              << "abc" << false;
     QTest::newRow("display list") << 6 * ItemCodeBase << "Скелет"

@@ -45,6 +45,10 @@ struct TGrid {
   bool Editing(int row) const { return Grid.indexWidget(Grid.model()->index(row, 1)) != nullptr; }
 };
 
+QLineEdit& EditorLine(const TGrid& g, int row) {
+  return *qobject_cast<QLineEdit*>(g.Grid.indexWidget(g.Grid.model()->index(row, 1)));
+}
+
 } // namespace
 
 class ValueListEditorTest : public QObject {
@@ -162,14 +166,17 @@ private slots:
     QVERIFY(!g.Grid.IsModified(0));
   }
 
-  void RefusedTextStaysAndTheCellIsEditedAgain() {
+  // The refused text waits in the reopened editor to be mended; the cell keeps its value.
+  void RefusedTextIsEditedAgainAndTheCellKeepsItsValue() {
     TTestDialogs dialogs;
     TGrid g;
     EnterValue(g.Grid, 0, "плохо");
     QCOMPARE(dialogs.Messages, QStringList{"Так нельзя"});
-    QCOMPARE(g.Grid.Value(0), "плохо");
+    QCOMPARE(g.Grid.Value(0), "5");
+    QVERIFY(!g.Grid.IsModified(0));
     QTRY_VERIFY(g.Editing(0));
     QCOMPARE(g.Grid.currentRow(), 0);
+    QCOMPARE(EditorLine(g, 0).text(), "плохо");
 
     // Leaving it unchanged checks it again.
     g.Grid.setFocus();
@@ -179,6 +186,13 @@ private slots:
     QTRY_VERIFY(g.Editing(0));
     EnterValue(g.Grid, 0, "9");
     QCOMPARE(dialogs.Messages.size(), 2);
+    QCOMPARE(g.Grid.Value(0), "9");
+
+    // Escape gives the refused text up: the cell shows its value.
+    EnterValue(g.Grid, 0, "плохо");
+    QTRY_VERIFY(g.Editing(0));
+    QTest::keyClick(g.Grid.indexWidget(g.Grid.model()->index(0, 1)), Qt::Key_Escape);
+    QVERIFY(!g.Editing(0));
     QCOMPARE(g.Grid.Value(0), "9");
   }
 
@@ -190,9 +204,10 @@ private slots:
              QStringList{"Символ U+4E2D отсутствует в кодировке Windows-1251 и не может быть "
                          "сохранён"});
     QVERIFY(g.Calls.isEmpty());
-    QCOMPARE(g.Grid.Value(2), QString::fromUtf8("bow€中.kmd"));
+    QCOMPARE(g.Grid.Value(2), "bow.kmd");
     QCOMPARE(g.Grid.Value(0), "5");
     QTRY_VERIFY(g.Editing(2));
+    QCOMPARE(EditorLine(g, 2).text(), QString::fromUtf8("bow€中.kmd"));
   }
 
   void FinishEditRaisesTheRefusalAndKeepsTheEdit() {
