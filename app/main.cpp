@@ -1,4 +1,5 @@
 // The editor's entry point: the application, the main window, the message loop.
+#include "Dialogs.h"
 #include "MainForm.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vorkant"));
+  vorkant::LoadToolkitTranslations();
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   vorkant::TfmMain window(QApplication::applicationDirPath().toStdString(), arguments);

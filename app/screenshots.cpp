@@ -19,6 +19,7 @@ namespace {
 class TUnattendedDialogs : public vorkant::TDialogs {
 public:
   void ShowMessage(const QString& text) override { std::cerr << text.toStdString() << '\n'; }
+  void ShowInformation(const QString& text) override { ShowMessage(text); }
   vorkant::TAnswer AskYesNoCancel(const QString&, const QString&) override {
     return vorkant::TAnswer::Cancel;
   }

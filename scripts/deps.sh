@@ -2,7 +2,7 @@
 VORKANT_PACKAGES=(
   cmake g++ ninja-build pkg-config
   libicu-dev libfmt-dev libcli11-dev
-  qt6-base-dev fonts-dejavu-core
+  qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace vorkant {
 namespace {
@@ -13,6 +15,10 @@ namespace {
 class TQtDialogs : public TDialogs {
 public:
   void ShowMessage(const QString& text) override {
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
+  }
+
+  void ShowInformation(const QString& text) override {
     QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
   }
 
@@ -71,6 +77,16 @@ void SetDialogs(TDialogs* dialogs) {
 
 QString FailureText(const std::exception& failure) {
   return ToQt(failure.what());
+}
+
+bool LoadToolkitTranslations() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QStringLiteral("qtbase_ru"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(translator))
+    return true;
+  delete translator;
+  return false;
 }
 
 void RunGuarded(const std::function<void()>& handler) {

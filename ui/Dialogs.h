@@ -14,8 +14,11 @@ enum class TAnswer { Yes, No, Cancel };
 class TDialogs {
 public:
   virtual ~TDialogs() = default;
-  // A message box with one OK button and the application title.
+  // A message box with one OK button and the application title, for a failure or a refusal: it
+  // carries the error icon.
   virtual void ShowMessage(const QString& text) = 0;
+  // The same for a notice that reports no failure, with the information icon.
+  virtual void ShowInformation(const QString& text) = 0;
   // A question with the buttons Yes, No and Cancel under its own caption.
   virtual TAnswer AskYesNoCancel(const QString& text, const QString& caption) = 0;
   // Each returns nothing when the user cancels. filter is in Qt's form ("Name (*.ext)").
@@ -38,5 +41,9 @@ void RunGuarded(const std::function<void()>& handler);
 
 // The text of a failure as the user reads it.
 QString FailureText(const std::exception& failure);
+
+// The toolkit's own texts (buttons "Да", "Нет", "Отмена", the file dialogs) in Russian, as the
+// editor's are; false when the translations are not installed.
+bool LoadToolkitTranslations();
 
 } // namespace vorkant

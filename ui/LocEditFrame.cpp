@@ -200,6 +200,8 @@ void TLocEditor::ConnectHandlers() {
   connect(lvLists, &QTreeWidget::currentItemChanged, this, Guarded(&TLocEditor::lvListsChange));
   // Only the user's choice: refilling the items changes the selection too.
   connect(cbKeyList, &QComboBox::activated, this, Guarded(&TLocEditor::cbKeyListChange));
+  for (QLineEdit* filter : {edKeyPattern, edValuePattern})
+    connect(filter, &QLineEdit::returnPressed, this, Guarded(&TLocEditor::ApplyFilter));
   // The grids show a refusal themselves and keep the cell open.
   vleStrings->SetValidateHandler([this](ValueListEditor&, int row, const QString&,
                                         const QString& value) { vleStringsValidate(row, value); });
@@ -242,6 +244,10 @@ void TLocEditor::ShowStringFile(int index) {
   const bool shown = Data && index >= 0 && index < Data->StringFileCount();
   CurrentFileIndex = shown ? index : -1;
   CurrentFile = shown ? &Data->StringFile(index) : nullptr;
+  ApplyFilter();
+}
+
+void TLocEditor::ApplyFilter() {
   FillStrings();
   FillSubLists();
 }

@@ -66,8 +66,10 @@ public:
   // shown sub-list's items again; a sub-list that a load has dropped is shown no more.
   void RevertSubListText();
 
-  // The filter action runs FillStrings, then FillSubLists; typing into the filter boxes filters
-  // nothing until then. A filter holding a character no game text holds matches nothing.
+  // The filter action and Enter in a filter box: FillStrings, then FillSubLists. Typing into the
+  // filter boxes filters nothing until then. A filter holding a character no game text holds
+  // matches nothing.
+  void ApplyFilter();
   // The strings of the shown file whose key contains the key filter and whose whole text
   // key=value contains the value filter, letter case ignored, in the file's order.
   void FillStrings();

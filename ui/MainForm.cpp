@@ -28,6 +28,9 @@ namespace {
 const QString Caption = QStringLiteral("Vorkant version 0.91 build 4");
 const QString GameDataWillLoad = QStringLiteral("Будут загружены текущие настройки игры");
 const QString DataKept = QStringLiteral("Редактируемые данные не изменились");
+const QString WrongFolder = QStringLiteral("Неверный каталог или ошибка чтения данных игры");
+// How long the status bar confirms a load or a save.
+constexpr int ConfirmationMillis = 5000;
 const QString SettingsFolderTitle = QStringLiteral("Каталог с настройками игры");
 const QString PatchFailed = QStringLiteral("Ошибка генерации или записи патча");
 const QString DataSaveFailed = QStringLiteral("Ошибка записи настроек игры");
@@ -39,6 +42,10 @@ const char* const DefaultGameFolder = "C:\\Program files\\Brennmark\\Altgard - B
 
 std::filesystem::path NativePath(const QString& text) {
   return std::filesystem::path(text.toStdString());
+}
+
+QString PathForUser(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
 }
 
 // Settings values are Windows-1251 text; folders are native paths.
@@ -80,6 +87,13 @@ TfmMain::TfmMain(std::filesystem::path programFolder, QStringList arguments)
   notice->setMinimumWidth(50);
   statusBar()->addWidget(notice);
   statusBar()->setObjectName("sbMain");
+  // Permanent: a confirmation shown for a while does not hide them.
+  lblLoaded = new QLabel(this);
+  lblLoaded->setObjectName("lblLoaded");
+  lblSaveFolder = new QLabel(this);
+  lblSaveFolder->setObjectName("lblSaveFolder");
+  statusBar()->addPermanentWidget(lblLoaded);
+  statusBar()->addPermanentWidget(lblSaveFolder);
 }
 
 TfmMain::~TfmMain() {
@@ -150,6 +164,8 @@ void TfmMain::CreateActions() {
        &TfmMain::actUndoExecute},
       {&actRedo, "actRedo", "Повторить", "", QKeySequence("Ctrl+Y"), QStyle::SP_ArrowForward,
        &TfmMain::actRedoExecute},
+      {&actExit, "actExit", "Выход", "Закрыть редактор", QKeySequence("Ctrl+Q"),
+       QStyle::SP_DialogCloseButton, &TfmMain::actExitExecute},
   };
   for (const Definition& d : definitions) {
     auto* action = new QAction(style()->standardIcon(d.Icon), d.Caption, this);
@@ -170,12 +186,15 @@ void TfmMain::CreateActions() {
 }
 
 void TfmMain::CreateMenuAndToolBar() {
-  QMenu* settings = menuBar()->addMenu(QStringLiteral("Настройки"));
+  // Alt with the underlined letter opens a menu.
+  QMenu* settings = menuBar()->addMenu(QStringLiteral("&Настройки"));
   settings->addActions({actSaveData, actLoadGameData, actLoadStandardData, actLoadData,
                         actSaveGameData, actSaveStandardData, actSaveDataAs});
-  QMenu* patches = menuBar()->addMenu(QStringLiteral("Патчи"));
+  settings->addSeparator();
+  settings->addAction(actExit);
+  QMenu* patches = menuBar()->addMenu(QStringLiteral("&Патчи"));
   patches->addActions({actLoadPatch, actApplyPatch, actSavePatch, actSavePatchAs, actMakePatch});
-  QMenu* edits = menuBar()->addMenu(QStringLiteral("Правка"));
+  QMenu* edits = menuBar()->addMenu(QStringLiteral("П&равка"));
   edits->setObjectName("mnEdit");
   edits->addActions({actUndo, actRedo});
   menuBar()->addAction(actAbout);
@@ -245,6 +264,23 @@ void TfmMain::CancelEditors() {
 void TfmMain::SetPatchFile(const std::filesystem::path& path) {
   PatchFile = path;
   UpdateCaption();
+}
+
+void TfmMain::SetDataDir(const std::filesystem::path& folder) {
+  DataDir = folder;
+  UpdateFolderLabels();
+}
+
+// The status bar names the folder the data came from and the folder Ctrl+D writes.
+void TfmMain::UpdateFolderLabels() {
+  lblLoaded->setText(
+      LoadedFrom.empty() ? QString() : QStringLiteral("Данные: %1").arg(PathForUser(LoadedFrom)));
+  lblSaveFolder->setText(DataDir.empty() ? QStringLiteral("Ctrl+D: папка будет запрошена")
+                                         : QStringLiteral("Ctrl+D: %1").arg(PathForUser(DataDir)));
+}
+
+void TfmMain::Confirm(const QString& text) {
+  statusBar()->showMessage(text, ConfirmationMillis);
 }
 
 // A "*" before the caption while the data holds edits that nothing has written.
@@ -378,16 +414,30 @@ void TfmMain::OpenStandardDir(const std::filesystem::path& folder) {
 void TfmMain::LoadFolder(const std::filesystem::path& folder) {
   CancelEditors();
   DataSet->LoadDirectory(folder);
-  DataLoaded();
+  DataLoaded(folder);
   RefreshEditors();
+}
+
+bool TfmMain::LoadFolderAsked(const std::filesystem::path& folder, const QString& failure) {
+  try {
+    LoadFolder(folder);
+    Confirm(QStringLiteral("Загружено: %1").arg(PathForUser(folder)));
+    return true;
+  } catch (const EKVDTableError& e) {
+    ShowText(Lines({ToQt(DataSet->ConversionMessage(e)), DataKept}));
+  } catch (const std::exception& e) {
+    ShowText(WithReason(Lines({failure, DataKept}), e));
+  }
+  return false;
 }
 
 // The data of the folder or patch saved before is gone: Ctrl+D and Ctrl+S must not write over
 // them with other data.
-void TfmMain::DataLoaded() {
+void TfmMain::DataLoaded(const std::filesystem::path& folder) {
   Edits.Bind(DataSet.get());
   LoadedContents.reset();
-  DataDir.clear();
+  LoadedFrom = folder;
+  SetDataDir({});
   SetPatchFile({});
 }
 
@@ -401,24 +451,15 @@ std::optional<std::filesystem::path> TfmMain::AskPatchFileToSave() {
 void TfmMain::actLoadDataExecute() {
   if (!MaySetEditsAside()) return;
   auto folder = Dialogs().ChooseFolder(SettingsFolderTitle, QString());
-  if (!folder) return;
-  try {
-    LoadFolder(NativePath(*folder));
-    SetDataDir(NativePath(*folder));
-  } catch (const EKVDTableError& e) {
-    ShowText(Lines({ToQt(DataSet->ConversionMessage(e)), DataKept}));
-  } catch (const std::exception& e) {
-    ShowText(WithReason(
-        Lines({QStringLiteral("Неверный каталог или ошибка чтения данных игры"), DataKept}), e));
-  }
+  if (folder && LoadFolderAsked(NativePath(*folder), WrongFolder)) SetDataDir(NativePath(*folder));
 }
 
 void TfmMain::actLoadGameDataExecute() {
-  if (MaySetEditsAside()) LoadFolder(GameDir);
+  if (MaySetEditsAside()) LoadFolderAsked(GameDir, WrongFolder);
 }
 
 void TfmMain::actLoadStandardDataExecute() {
-  if (MaySetEditsAside()) LoadFolder(StandardDir);
+  if (MaySetEditsAside()) LoadFolderAsked(StandardDir, WrongFolder);
 }
 
 void TfmMain::actLoadPatchExecute() {
@@ -437,9 +478,10 @@ void TfmMain::actLoadPatchExecute() {
     ShowText(WithReason(Lines({PatchFileFailed, DataKept}), e));
     return;
   }
-  DataLoaded();
+  DataLoaded(StandardDir);
   RefreshEditors();
   SetPatchFile(NativePath(*file));
+  Confirm(QStringLiteral("Загружен патч: %1").arg(*file));
 }
 
 void TfmMain::actApplyPatchExecute() {
@@ -450,6 +492,7 @@ void TfmMain::actApplyPatchExecute() {
   try {
     ApplyPatchAsStep(NativePath(*file),
                      QStringLiteral("применение патча «%1»").arg(QFileInfo(*file).fileName()));
+    Confirm(QStringLiteral("Применён патч: %1").arg(*file));
   } catch (const std::exception& e) {
     ShowText(WithReason(Lines({PatchFileFailed, DataKept}), e));
   }
@@ -523,6 +566,7 @@ bool TfmMain::SaveDataInto(const std::filesystem::path& folder) {
   try {
     DataSet->SaveDirectory(folder);
     EditsSaved();
+    Confirm(QStringLiteral("Сохранено: %1").arg(PathForUser(folder)));
     return true;
   } catch (const std::exception& e) {
     ShowText(WithReason(DataSaveFailed, e));
@@ -536,6 +580,7 @@ bool TfmMain::SavePatchInto(const std::filesystem::path& file,
   try {
     DataSet->SavePatch(baseFolder, file, nullptr);
     EditsSaved();
+    Confirm(QStringLiteral("Патч сохранён: %1").arg(PathForUser(file)));
     return true;
   } catch (const std::exception& e) {
     ShowText(WithReason(PatchFailed, e));
@@ -544,7 +589,7 @@ bool TfmMain::SavePatchInto(const std::filesystem::path& file,
 }
 
 void TfmMain::actAboutExecute() {
-  ShowText(
+  Dialogs().ShowInformation(
       Lines({QStringLiteral("Редактор данных игры"),
              QStringLiteral("Altgard Brennmark: редактор данных, написанный поклонниками игры"),
              QStringLiteral("Vorkant версия 0.9.1.4: команда Vorkant")}));
@@ -555,13 +600,17 @@ void TfmMain::actPostExecute() {
   uteMain->UpdateRatings();
 }
 
+// Closing asks about unsaved edits as the window's close button does.
+void TfmMain::actExitExecute() {
+  close();
+}
+
 void TfmMain::actCancelExecute() {
   CancelEditors();
 }
 
 void TfmMain::actFilterExecute() {
-  leMain->FillStrings();
-  leMain->FillSubLists();
+  leMain->ApplyFilter();
 }
 
 // Yes applies the patch as one step and keeps it unsaved; any other answer keeps the file under

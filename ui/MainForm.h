@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QTabWidget;
 
 namespace vorkant {
@@ -37,7 +38,7 @@ public:
   virtual void PostEditors();
   virtual void CancelEditors();
 
-  void SetDataDir(const std::filesystem::path& folder) { DataDir = folder; }
+  void SetDataDir(const std::filesystem::path& folder);
   void SetSettingsFile(const std::filesystem::path& path) { SettingsFile = path; }
   void SetPatchFile(const std::filesystem::path& path);
   void OpenGameDir(const std::filesystem::path& folder);
@@ -56,7 +57,7 @@ public:
   QAction *actLoadData, *actLoadGameData, *actLoadStandardData, *actLoadPatch, *actApplyPatch,
       *actMakePatch, *actSavePatch, *actSavePatchAs, *actSaveData, *actSaveDataAs, *actSaveGameData,
       *actSaveStandardData, *actAbout, *actPost, *actCancel, *actFilter, *actMakeGamePatch,
-      *actUndo, *actRedo;
+      *actUndo, *actRedo, *actExit;
 
   TUnitTableEditor* uteMain = nullptr;
   TProjectileTableEditor* pteMain = nullptr;
@@ -71,6 +72,9 @@ private:
   QStringList Arguments;
   std::unique_ptr<tKVDStructureData> DataSet;
   std::filesystem::path DataDir, GameDir, StandardDir, SettingsFile, PatchFile;
+  // The folder the data was last loaded from (the base folder of a loaded patch).
+  std::filesystem::path LoadedFrom;
+  QLabel *lblLoaded = nullptr, *lblSaveFolder = nullptr;
   QString PatchFilter;
   QTabWidget* PageControl1 = nullptr;
   TEditHistory Edits;
@@ -115,9 +119,13 @@ private:
   void actMakeGamePatchExecute();
   void actUndoExecute();
   void actRedoExecute();
+  void actExitExecute();
 
   // After every load: the history and the recovery base belong to the data replaced.
-  void DataLoaded();
+  void DataLoaded(const std::filesystem::path& folder);
+  void UpdateFolderLabels();
+  // Shown in the status bar for a few seconds.
+  void Confirm(const QString& text);
   // Whether a page holds edits typed but not yet accepted.
   bool HasPendingEdits() const;
   // When the data holds edits no save has written, or typed edits not yet accepted: asks
@@ -137,6 +145,9 @@ private:
 
   // Drops pending edits, loads the folder and re-binds the frames.
   void LoadFolder(const std::filesystem::path& folder);
+  // The same for a load the user asked for: a failure is shown, beginning with the failure text
+  // given, and the data stays as it was. False when it failed.
+  bool LoadFolderAsked(const std::filesystem::path& folder, const QString& failure);
   std::optional<std::filesystem::path> AskPatchFileToSave();
   // Each commits the pending edits, then saves; false once the failure was shown.
   bool SaveDataInto(const std::filesystem::path& folder);

@@ -15,9 +15,11 @@
 #include "UnitRatings.h"
 #include "ValueListEditor.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -478,7 +480,8 @@ private slots:
     QVERIFY(std::filesystem::exists(e.window.RecoveryFile()));
     e.dialogs.Answers = {TAnswer(answer)};
     e.dialogs.Files = {e.folder.Path("on-close.kvt")};
-    QCOMPARE(e.window.close(), closes);
+    e.window.actExit->trigger(); // "Выход" asks as the window's close button does
+    QCOMPARE(e.window.isVisible(), !closes);
     QCOMPARE(std::filesystem::exists(e.folder.root / "on-close.kvt"), patchSaved);
     QCOMPARE(std::filesystem::exists(e.window.RecoveryFile()), !closes);
     if (patchSaved) {
@@ -535,6 +538,34 @@ private slots:
                                             QStringLiteral("Каталог с настройками игры")}));
     QVERIFY(ReadAll(e.folder.root / "mine.kvt") == patch);
     QVERIFY(FolderBytes(e.folder.root / "mine") == saved);
+  }
+
+  // The status bar names where the data came from and where Ctrl+D writes, and confirms loads
+  // and saves.
+  void theStatusBarNamesTheFoldersAndConfirms() {
+    TEditorWindow e;
+    const auto& loaded = e.In<QLabel>(e.window, "lblLoaded");
+    const auto& saveFolder = e.In<QLabel>(e.window, "lblSaveFolder");
+    const QString asked = QStringLiteral("Ctrl+D: папка будет запрошена");
+    QCOMPARE(loaded.text(),
+             QStringLiteral("Данные: ") + QString::fromStdString(e.folder.game.string()));
+    QCOMPARE(saveFolder.text(), asked);
+
+    e.SaveDataAs("mine");
+    QCOMPARE(e.window.statusBar()->currentMessage(),
+             QStringLiteral("Сохранено: ") + e.folder.Path("mine"));
+    QCOMPARE(saveFolder.text(), QStringLiteral("Ctrl+D: ") + e.folder.Path("mine"));
+
+    e.window.actLoadStandardData->trigger();
+    QCOMPARE(e.window.statusBar()->currentMessage(),
+             QStringLiteral("Загружено: ") + e.folder.Path("Standard"));
+    QCOMPARE(loaded.text(), QStringLiteral("Данные: ") + e.folder.Path("Standard"));
+    QCOMPARE(saveFolder.text(), asked);
+
+    e.dialogs.Files = {e.folder.Path("mine.kvt")};
+    e.window.actSavePatch->trigger();
+    QCOMPARE(e.window.statusBar()->currentMessage(),
+             QStringLiteral("Патч сохранён: ") + e.folder.Path("mine.kvt"));
   }
 
   void replacingTheBaseDataIsAskedFirst() {
@@ -688,8 +719,15 @@ private slots:
     TEditorWindow e;
     QStringList titles;
     for (QAction* item : e.window.menuBar()->actions()) titles << item->text();
-    QCOMPARE(titles, (QStringList{"Настройки", "Патчи", "Правка", "О программе..."}));
+    QCOMPARE(titles, (QStringList{"&Настройки", "&Патчи", "П&равка", "О программе..."}));
+    const QList<QAction*> settings = e.window.menuBar()->actions().front()->menu()->actions();
+    QCOMPARE(settings.back(), e.window.actExit);
+    QCOMPARE(e.window.actExit->text(), "Выход");
+    QCOMPARE(e.window.actExit->shortcut(), QKeySequence("Ctrl+Q"));
     QVERIFY(e.window.actAbout->icon().isNull());
+    e.window.actAbout->trigger();
+    QCOMPARE(e.dialogs.Notices.size(), 1); // no failure: the information icon
+    QCOMPARE(e.dialogs.Messages, e.dialogs.Notices);
     QCOMPARE(e.window.actUndo->shortcut(), QKeySequence("Ctrl+Z"));
     QCOMPARE(e.window.actRedo->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));

@@ -174,7 +174,7 @@ private slots:
     QVERIFY(demo.ShowsNoSubList());
   }
 
-  void FiltersApplyWhenTheFilterActionRuns_data() {
+  void FiltersApplyOnEnterInAFilterBox_data() {
     QTest::addColumn<QString>("keyFilter");
     QTest::addColumn<QString>("valueFilter");
     QTest::addColumn<QStringList>("keys");
@@ -203,7 +203,7 @@ private slots:
                                             << "" << QStringList{} << QStringList{};
   }
 
-  void FiltersApplyWhenTheFilterActionRuns() {
+  void FiltersApplyOnEnterInAFilterBox() {
     QFETCH(QString, keyFilter);
     QFETCH(QString, valueFilter);
     TDemo demo;
@@ -214,8 +214,7 @@ private slots:
     QCOMPARE(demo.Get<QLineEdit>("edValuePattern").text(), valueFilter);
     QCOMPARE(Column(demo.Strings(), 0), allKeys);
 
-    demo.Frame.FillStrings();
-    demo.Frame.FillSubLists();
+    QTest::keyClick(&demo.Get<QLineEdit>("edValuePattern"), Qt::Key_Return);
     QTEST(Column(demo.Strings(), 0), "keys");
     QTEST(demo.ListNames(), "subLists");
     for (int row = 0; row < demo.Strings().rowCount(); ++row)
@@ -291,15 +290,21 @@ private slots:
     demo.ShowFile("Культуры");
     demo.ChooseSubList("_culture_names");
     const QStringList before = Dump(demo.File("Культуры"));
+    // A grid keeps its cell's value; the refused text waits in the cell's editor to be mended.
+    auto refusedIn = [&](ValueListEditor& grid, int row) {
+      const QString stored = grid.Value(row);
+      EnterValue(grid, row, typed);
+      QCOMPARE(grid.Value(row), stored);
+      QTRY_VERIFY(grid.indexWidget(grid.model()->index(row, 1)));
+      QCOMPARE(qobject_cast<QLineEdit*>(grid.indexWidget(grid.model()->index(row, 1)))->text(),
+               typed);
+    };
     if (place == "strings") {
       demo.ShowPages("tsStrings", "tsMemo");
-      int row = RowOfKey(demo.Strings(), "culture_north");
-      EnterValue(demo.Strings(), row, typed);
-      QCOMPARE(demo.Strings().Value(row), typed);
+      refusedIn(demo.Strings(), RowOfKey(demo.Strings(), "culture_north"));
     } else if (place == "rows") {
       demo.ShowPages("tsLists", "tsValueList");
-      EnterValue(demo.SubListGrid(), 0, typed);
-      QCOMPARE(demo.SubListGrid().Value(0), typed);
+      refusedIn(demo.SubListGrid(), 0);
     } else {
       demo.ReplaceMemoLine(0, typed);
       RunGuarded([&] { demo.Frame.CommitSubListText(); });

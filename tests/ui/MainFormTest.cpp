@@ -297,6 +297,12 @@ private slots:
     }
   }
 
+  void theToolkitSpeaksRussian() {
+    QVERIFY(LoadToolkitTranslations());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Да"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+  }
+
   void saveDataAsksForAFolderFirst() {
     ProgramFolder folder;
     TTestDialogs dialogs;

@@ -6,6 +6,11 @@ void TTestDialogs::ShowMessage(const QString& text) {
   Messages << text;
 }
 
+void TTestDialogs::ShowInformation(const QString& text) {
+  Messages << text;
+  Notices << text;
+}
+
 TAnswer TTestDialogs::AskYesNoCancel(const QString& text, const QString& caption) {
   Messages << text;
   Captions << caption;

@@ -14,6 +14,7 @@ public:
   ~TTestDialogs() override { SetDialogs(nullptr); }
 
   QStringList Messages;        // every text shown or asked, in order
+  QStringList Notices;         // those of them shown as information rather than as a failure
   std::deque<TAnswer> Answers; // for AskYesNoCancel; empty answers Cancel
   QStringList Captions;        // captions of the questions, in order
   // Paths for OpenFile and SaveFile, and for ChooseFolder; a null QString or an empty queue
@@ -23,6 +24,7 @@ public:
   QStringList Titles; // titles of the file and folder dialogs
 
   void ShowMessage(const QString& text) override;
+  void ShowInformation(const QString& text) override;
   TAnswer AskYesNoCancel(const QString& text, const QString& caption) override;
   std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                   const QString& defaultSuffix) override;
