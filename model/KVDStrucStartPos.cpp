@@ -48,8 +48,9 @@ void RefuseJoinedDeclaration(const tTextReader& reader, std::string_view line,
 StartPositions ReadStartPositions(const std::filesystem::path& path) {
   tTextReader reader(path, tLoneCr::Join);
   StartPositions found;
-  for (int lineNumber = 1; !reader.AtEnd(); ++lineNumber) {
+  while (!reader.AtEnd()) {
     std::string_view line = reader.ReadLine();
+    const int lineNumber = reader.LineNumber();
     RefuseJoinedDeclaration(reader, line, path);
     if (line.starts_with("DeclareLandRegion::")) {
       found.Regions.emplace_back(DelimitedField(line, 2, '"'));
