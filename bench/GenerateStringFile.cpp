@@ -110,4 +110,18 @@ void GenerateStringFile(const std::filesystem::path& path, const tStringFileOpti
   out.SaveTo(path);
 }
 
+void GenerateLongSubList(const std::filesystem::path& path, int items, std::uint64_t seed) {
+  tTextWriter out;
+  out.WriteLine("SetShowTransOn");
+  out.WriteLine("@[\"long_list\"]");
+  tRandom random(seed);
+  for (int i = 0; i < items; ++i) {
+    std::vector<std::string> words = Words(random, 1, 3);
+    out.WriteLine("@{\"" + Joined(words, 0, words.size()) + "\"}");
+  }
+  out.WriteLine("");
+  out.WriteLine("SetShowTransOff");
+  out.SaveTo(path);
+}
+
 } // namespace vorkant::bench

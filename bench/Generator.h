@@ -34,4 +34,7 @@ struct tStringFileOptions {
 // grammar knows: one-line and two-line strings, values spread over lines, sub-lists.
 void GenerateStringFile(const std::filesystem::path& path, const tStringFileOptions& options);
 
+// Writes one string file that holds a single sub-list of that many items of invented words.
+void GenerateLongSubList(const std::filesystem::path& path, int items, std::uint64_t seed);
+
 } // namespace vorkant::bench

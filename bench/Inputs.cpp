@@ -63,6 +63,11 @@ const std::filesystem::path& tInputs::StringFile(int entries, tVersion version) 
                  });
 }
 
+const std::filesystem::path& tInputs::LongSubList(int items) {
+  return Provide("sub-list-" + std::to_string(items), tVersion::Base,
+                 [&](const auto& path, double) { GenerateLongSubList(path, items, Seed); });
+}
+
 const tKVDStructureData& tInputs::Loaded(const std::filesystem::path& folder) {
   std::unique_ptr<tKVDStructureData>& data = LoadedSets[folder];
   if (!data) {

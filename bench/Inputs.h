@@ -25,6 +25,8 @@ public:
   const std::filesystem::path& UnitTableSet(int rows, tVersion version);
   // One string file of that many entries.
   const std::filesystem::path& StringFile(int entries, tVersion version);
+  // One string file holding a single sub-list of that many items; there is no edited version.
+  const std::filesystem::path& LongSubList(int items);
   // A data set loaded from a folder, shared by the benchmarks that only read it.
   const tKVDStructureData& Loaded(const std::filesystem::path& folder);
   // An empty folder of that name for outputs.

@@ -53,6 +53,24 @@ void LoadFloor(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// One sub-list takes all the items: appending to one list must stay linear.
+void LoadLongSubList(benchmark::State& state) {
+  const std::filesystem::path& path = tInputs::Get().LongSubList(Entries(state));
+  tKVDLocalisation file;
+  for (auto _ : state) file.LoadFromFile(path);
+  state.SetComplexityN(state.range(0));
+}
+
+void LoadLongSubListFloor(benchmark::State& state) {
+  const std::filesystem::path& path = tInputs::Get().LongSubList(Entries(state));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadLines({path}));
+  state.SetComplexityN(state.range(0));
+}
+
+void LongSubListSizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(10)->Range(10000, 10000000)->Complexity()->Unit(benchmark::kMillisecond);
+}
+
 void Difference(benchmark::State& state) {
   const tStringFilePair& pair = Pair(Entries(state));
   tKVDDifference out;
@@ -101,6 +119,10 @@ void RegisterStringFileBenchmarks() {
   RegisterMeasured("strings/load", Load,
                    {{tReferenceKind::Floor, LoadFloor, "read the file and split it into lines"}},
                    Sizes);
+  RegisterMeasured(
+      "strings/load-one-sub-list", LoadLongSubList,
+      {{tReferenceKind::Floor, LoadLongSubListFloor, "read the file and split it into lines"}},
+      LongSubListSizes);
   RegisterMeasured("strings/difference", Difference,
                    {{tReferenceKind::Floor, DifferenceFloor,
                      "walk the lines of both files side by side, sorted beforehand as the loaded "

@@ -28,11 +28,24 @@ std::filesystem::path DefaultStructureFile() {
   return (ec ? std::filesystem::current_path() : program.parent_path()) / "kvdstruc.ini";
 }
 
-// Game text and messages are Windows-1251 with CR LF; the terminal gets UTF-8 lines.
-std::string TerminalText(std::string_view win1251) {
-  std::string text = Win1251ToUtf8(win1251);
-  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
-  return text;
+// Game text and messages are Windows-1251 with CR LF; the terminal gets UTF-8. A control
+// character from data would act on the terminal (an escape sequence) or break the lines and
+// columns printed, so each is shown as \xNN; the line breaks of a message (CR LF or LF) stay.
+enum class tLineBreaks { Escape, Keep };
+
+std::string TerminalText(std::string_view win1251, tLineBreaks lineBreaks = tLineBreaks::Escape) {
+  std::string shown;
+  for (size_t i = 0; i < win1251.size(); ++i) {
+    const auto c = static_cast<unsigned char>(win1251[i]);
+    if (lineBreaks == tLineBreaks::Keep && c == '\r' && i + 1 < win1251.size() &&
+        win1251[i + 1] == '\n')
+      continue;
+    if ((c < 0x20 || c == 0x7F) && !(lineBreaks == tLineBreaks::Keep && c == '\n'))
+      shown += fmt::format("\\x{:02X}", c);
+    else
+      shown += static_cast<char>(c);
+  }
+  return Win1251ToUtf8(shown);
 }
 
 // Loads a data folder as the editor does: the structure, the campaign's start positions, then
@@ -42,9 +55,7 @@ public:
   explicit DataSetLoader(const Settings& settings) : Options(settings) {}
 
   tKVDStructureData& Load(const std::filesystem::path& folder) {
-    Data = std::make_unique<tKVDStructureData>(Options.StructureFile.empty()
-                                                   ? DefaultStructureFile()
-                                                   : std::filesystem::path(Options.StructureFile));
+    Data = std::make_unique<tKVDStructureData>(StructurePath());
     if (!Options.StartPosition.empty())
       Data->ScanStartPositions(
           Data->StartPositionPath(folder, Utf8ToWin1251(Options.StartPosition)));
@@ -56,8 +67,13 @@ public:
   std::string Message(const std::exception& failure) const {
     const auto* conversion = dynamic_cast<const EKVDTableError*>(&failure);
     if (conversion && conversion->SourceTable() && Data)
-      return TerminalText(Data->ConversionMessage(*conversion));
-    return TerminalText(failure.what());
+      return TerminalText(Data->ConversionMessage(*conversion), tLineBreaks::Keep);
+    return TerminalText(failure.what(), tLineBreaks::Keep);
+  }
+
+  std::filesystem::path StructurePath() const {
+    return Options.StructureFile.empty() ? DefaultStructureFile()
+                                         : std::filesystem::path(Options.StructureFile);
   }
 
 private:
@@ -74,17 +90,29 @@ void Check(tKVDStructureData& data, std::ostream& out) {
                        data.StringFile(i).Count());
 }
 
-void PrintRatings(const tKVDStructureData& data, const std::vector<int>& checked,
-                  std::ostream& out) {
+std::string RatingsLine(const tKVDTableRow& unit, const tRatingOptions& options) {
+  std::string line = TerminalText(unit.Field(0).GetText());
+  for (int k = 1; k <= 5; ++k) line += '\t' + StatisticText(UnitStatistic(unit, k, options));
+  return line + '\t' + RatingText(UnitRating(unit, options)) + '\n';
+}
+
+// A unit table whose columns the structure description made unlike the ratings' is named with
+// the row where that showed.
+void PrintRatings(const tKVDStructureData& data, const std::filesystem::path& structure,
+                  const std::vector<int>& checked, std::ostream& out) {
   tRatingOptions options;
   for (int option : checked) options.set(static_cast<size_t>(option));
   const tKVDTable& units = data.Table(TableUnits);
   for (int r = 0; r < units.RowCount(); ++r) {
     const tKVDTableRow& unit = units.Row(r);
     if (!IsTroop(unit)) continue;
-    out << TerminalText(unit.Field(0).GetText());
-    for (int k = 1; k <= 5; ++k) out << '\t' << StatisticText(UnitStatistic(unit, k, options));
-    out << '\t' << RatingText(UnitRating(unit, options)) << '\n';
+    try {
+      out << RatingsLine(unit, options);
+    } catch (const EConvertError& e) {
+      throw EConvertError(fmt::format("{}, row {} \"{}\", {} (columns as {} defines them)",
+                                      data.TableFileName(TableUnits), r, units.RowName(r), e.what(),
+                                      PathText(structure)));
+    }
   }
 }
 
@@ -148,7 +176,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       data.LoadPatch(patch);
       data.SaveDirectory(dest);
     } else if (ratings->parsed()) {
-      PrintRatings(loader.Load(dir), options, out);
+      PrintRatings(loader.Load(dir), loader.StructurePath(), options, out);
     }
   } catch (const std::exception& e) {
     err << loader.Message(e) << '\n';

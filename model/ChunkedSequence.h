@@ -26,7 +26,7 @@ public:
     if (Chunks.empty() || Chunks.back().size() >= MaxChunk) {
       // Grown as needed: a list of a few entries must not hold a whole chunk's room.
       Chunks.emplace_back().push_back(std::move(value));
-      RebuildIndex();
+      AppendToIndex();
     } else {
       Chunks.back().push_back(std::move(value));
       AddToIndex(Chunks.size() - 1, +1);
@@ -106,6 +106,16 @@ private:
       size_t parent = k + (k & (~k + 1));
       if (parent <= Chunks.size()) Tree[parent] += Tree[k];
     }
+  }
+
+  // The node of a new last chunk sums the nodes it covers: appending one chunk after another
+  // stays linear in all, where rebuilding the index each time would not.
+  void AppendToIndex() {
+    const size_t k = Chunks.size();
+    size_t sum = Chunks.back().size();
+    for (size_t child = k - 1; child > k - (k & (~k + 1)); child -= child & (~child + 1))
+      sum += Tree[child];
+    Tree.push_back(sum);
   }
 
   void AddToIndex(size_t chunk, int delta) {

@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "Errors.h"
+#include "TextHelpers.h"
 
 #include <fmt/format.h>
 #include <set>
@@ -53,7 +54,8 @@ std::filesystem::path AppendFolderValue(const std::filesystem::path& base, std::
     if (to == std::string_view::npos) to = value.size();
     std::string_view part = value.substr(from, to - from);
     if (part == "..")
-      throw EConvertError(fmt::format("the folder '{}' leaves the data folder", value));
+      throw EConvertError(
+          fmt::format("the folder '{}' leaves the data folder", EchoedValue(value)));
     if (!part.empty() && part != ".") result /= NativeName(part);
     from = to + 1;
   }
@@ -63,7 +65,7 @@ std::filesystem::path AppendFolderValue(const std::filesystem::path& base, std::
 std::filesystem::path PlainFileName(std::string_view name) {
   if (name == "." || name == ".." || name.find_first_of("\\/") != std::string_view::npos ||
       name.find('\0') != std::string_view::npos)
-    throw EConvertError(fmt::format("'{}' is not a plain file name", name));
+    throw EConvertError(fmt::format("'{}' is not a plain file name", EchoedValue(name)));
   return NativeName(name);
 }
 

@@ -99,7 +99,8 @@ std::string_view WithoutComment(std::string_view line) {
 // Where the name of a string's text key=value ends.
 size_t NameEnd(std::string_view text) {
   size_t eq = text.find('=');
-  if (eq == NotFound) throw EConvertError(fmt::format("entry \"{}\" holds no \"=\"", text));
+  if (eq == NotFound)
+    throw EConvertError(fmt::format("entry \"{}\" holds no \"=\"", EchoedValue(text)));
   return eq;
 }
 
@@ -138,7 +139,7 @@ void AddSubListDifference(tKVDDifference& out, std::string_view name, const std:
 class tStringFileReader {
 public:
   tStringFileReader(tKVDLocalisation& file, const std::filesystem::path& path)
-      : File(file), Path(PathText(path)), Reader(path) {}
+      : File(file), Path(PathText(path)), Reader(path, tLoneCr::Join) {}
   tStringFileReader(tKVDLocalisation& file, std::string path, tTextReader reader)
       : File(file), Path(std::move(path)), Reader(std::move(reader)) {}
 
@@ -146,10 +147,9 @@ public:
 
   void ReadAll() {
     while (!Reader.AtEnd()) {
-      std::string_view line = WithoutComment(NextLine());
-      if (line.empty()) continue;
       try {
-        ReadLine(line);
+        std::string_view line = WithoutComment(NextLine());
+        if (!line.empty()) ReadLine(line);
       } catch (const EConvertError& e) {
         throw EConvertError(fmt::format("{}: {}", Where(), e.what()));
       }
@@ -166,9 +166,12 @@ private:
 
   std::string Where() const { return fmt::format("{}: line {}", Path, LineNumber); }
 
+  // The line named in messages is the one that holds the carriage return.
   std::string_view NextLine() {
     ++LineNumber;
-    return Reader.ReadLine();
+    std::string_view line = Reader.ReadLine();
+    if (!Reader.JoinedAt().empty()) throw EConvertError(std::string(LoneCrProblem));
+    return line;
   }
 
   void ReadLine(std::string_view line) {
@@ -177,7 +180,7 @@ private:
       return ReadAtLine(line);
     case 'S':
       if (line == "SetShowTransOn" || line == "SetShowTransOff") return;
-      throw EConvertError(fmt::format("unknown directive \"{}\"", line));
+      throw EConvertError(fmt::format("unknown directive \"{}\"", EchoedValue(line)));
     case '[':
       return ReadKeyLine(line);
     case '{':

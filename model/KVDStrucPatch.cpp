@@ -126,7 +126,11 @@ void tKVDStructureData::MakePatch(const tKVDContents& base, tIniProfile& patch) 
 void tKVDStructureData::WriteTableDifference(int position, const tKVDTable& base,
                                              tIniProfile& patch) const {
   tStringList lines;
-  Table(position).Difference(base, lines);
+  try {
+    Table(position).Difference(base, lines);
+  } catch (const EConvertError& e) {
+    throw EConvertError(fmt::format("{}: {}", TableFileName(position), e.what()));
+  }
   WriteRowDifferences(lines, TableFileName(position), patch);
 }
 
@@ -215,7 +219,7 @@ std::string tKVDStructureData::ConversionMessage(const EKVDTableError& error) co
                      " \xD2\xE8\xEF: {}\r\n"
                      " \xC7\xED\xE0\xF7\xE5\xED\xE8\xE5: {}",
                      error.FileName(), error.RowName(), NameOf(definitionEntry), typeText,
-                     error.ValueText());
+                     EchoedValue(error.ValueText()));
 }
 
 } // namespace vorkant

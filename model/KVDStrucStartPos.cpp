@@ -28,11 +28,30 @@ std::string FileNameField(std::string_view line, int field, const std::filesyste
   return name;
 }
 
+constexpr std::string_view Keywords[] = {
+    "DeclareLandRegion::", "DeclareFaction::", "RegionSpecificFile::", "FactionSpecificFile::",
+    "Prodfiles::"};
+
+// A carriage return inside a line joins the text after it to the line; only lines beginning
+// with a keyword count, so a declaration joined that way would be lost.
+void RefuseJoinedDeclaration(const tTextReader& reader, std::string_view line,
+                             const std::filesystem::path& path) {
+  for (size_t at : reader.JoinedAt())
+    for (std::string_view keyword : Keywords)
+      if (line.substr(at).starts_with(keyword))
+        throw EConvertError(fmt::format("{}, line {}: a carriage return without a line feed "
+                                        "joins \"{}\" to the line before it; save the file "
+                                        "with CR LF line ends",
+                                        PathText(path), reader.LineNumber(), keyword));
+}
+
 StartPositions ReadStartPositions(const std::filesystem::path& path) {
-  tTextReader reader(path);
+  tTextReader reader(path, tLoneCr::Join);
   StartPositions found;
-  for (int lineNumber = 1; !reader.AtEnd(); ++lineNumber) {
+  while (!reader.AtEnd()) {
     std::string_view line = reader.ReadLine();
+    const int lineNumber = reader.LineNumber();
+    RefuseJoinedDeclaration(reader, line, path);
     if (line.starts_with("DeclareLandRegion::")) {
       found.Regions.emplace_back(DelimitedField(line, 2, '"'));
     } else if (line.starts_with("DeclareFaction::")) {

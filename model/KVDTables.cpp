@@ -98,7 +98,6 @@ void EKVDTableError::SetFileName(std::string file) {
 }
 
 void EKVDTableError::Describe() {
-  // The cell text comes last: read as a C string, the message ends at a byte 0 it may hold.
   Message = File.empty() ? "" : "file " + File + ", ";
   Message += fmt::format("row {}", Row);
   if (Why == ReasonMissingCell) {
@@ -106,7 +105,7 @@ void EKVDTableError::Describe() {
     return;
   }
   if (Column >= 0) Message += fmt::format(", column {}", Column);
-  Message += fmt::format(": cell text '{}' does not convert", Value);
+  Message += fmt::format(": cell text '{}' does not convert", EchoedValue(Value));
 }
 
 // ---- base field ----------------------------------------------------------------------------
@@ -323,7 +322,8 @@ void tKVDTableRow::ApplyCellOf(int column, std::string_view cell) {
     e.SetColumnIndex(column);
     throw;
   } catch (const EConvertError& e) {
-    throw EConvertError(fmt::format("column {}, value '{}': {}", column, cell, e.what()));
+    throw EConvertError(
+        fmt::format("column {}, value '{}': {}", column, EchoedValue(cell), e.what()));
   }
 }
 
@@ -510,6 +510,10 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out) const {
   out.Clear();
   if (TableKind == KindFixedRows) {
     for (int i = 0; i < base.RowCount(); ++i) {
+      if (i >= RowCount())
+        throw EConvertError(fmt::format("row {} \"{}\" of the base has no row here: the table "
+                                        "ends after {} rows, and a patch cannot remove a row",
+                                        i, base.RowName(i), RowCount()));
       std::string d = Row(i).Difference(base.Row(i));
       if (d != UnchangedMarker) out.Add(RowName(i) + "=" + d);
     }
@@ -559,6 +563,9 @@ bool tKVDTable::Apply(const tStringList& lines) {
     }
     // The whole text after the first "=": a changed cell may hold "=" itself.
     int row = TableKind == KindFixedRows ? entry : RowNameList->IntegerAt(entry);
+    if (row >= RowCount())
+      throw EConvertError(
+          fmt::format("row {} \"{}\": the table ends after {} rows", row, name, RowCount()));
     try {
       ApplyStorable(row, std::string_view(line).substr(eq + 1));
     } catch (EKVDTableError& e) {

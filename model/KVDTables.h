@@ -220,10 +220,12 @@ public:
   // break other than one after "),", a line that would end the table or read as a comment, a
   // line its row rule refuses) raises EConvertError naming the row, before anything is written.
   std::string FormatFile() const;
-  // Fills out with lines name=row difference; false when a base row has no name here.
+  // Fills out with lines name=row difference; false when a base row has no name here. A base of
+  // fixed rows with more rows than this raises EConvertError naming the first missing row.
   bool Difference(const tKVDTable& base, tStringList& out) const;
   // Applies lines name=row difference; false when a name is unknown (the line is skipped). A
-  // difference that would leave a row FormatFile refuses raises EConvertError; that row is
+  // name whose row lies beyond this table raises EConvertError naming it. A difference that
+  // would leave a row FormatFile refuses raises EConvertError; that row is
   // restored, rows applied before it keep their new values.
   bool Apply(const tStringList& lines);
   // A further rule every row line must keep to be written or patched, for readers that see the

@@ -139,12 +139,13 @@ bool EndsLinesWithCrAlone(std::string_view text) {
   return text.find('\r') != std::string_view::npos && text.find('\n') == std::string_view::npos;
 }
 
-tTextReader::tTextReader(const std::filesystem::path& path) : Content(ReadFileBytes(path)) {
+tTextReader::tTextReader(const std::filesystem::path& path, tLoneCr loneCr)
+    : Content(ReadFileBytes(path)), PathName(PathText(path)), LoneCr(loneCr) {
   EndAtEndOfFileMark();
   if (EndsLinesWithCrAlone(std::string_view(Content).substr(0, End)))
     throw EConvertError(fmt::format("{}: its lines end with a carriage return alone; save it "
                                     "with CR LF line ends",
-                                    PathText(path)));
+                                    PathName));
 }
 
 tTextReader tTextReader::FromContent(std::string content) {
@@ -159,16 +160,24 @@ void tTextReader::EndAtEndOfFileMark() {
 }
 
 std::string_view tTextReader::ReadLine() {
+  Joins.clear();
   if (AtEnd()) return {};
+  ++Lines;
   size_t end = Content.find('\n', Position);
   if (end == std::string::npos || end > End) end = End;
   std::string_view line(Content.data() + Position, end - Position);
   Position = end < End ? end + 1 : end;
   if (line.find('\r') == std::string_view::npos) return line;
-  // The CR of a CR LF ends the line; any other CR is dropped.
+  // The CR of a CR LF ends the line; any other CR is dropped, and joins what follows it.
   LineBuffer.clear();
-  for (char c : line)
-    if (c != '\r') LineBuffer += c;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '\r')
+      LineBuffer += line[i];
+    else if (i + 1 < line.size() && line[i + 1] != '\r')
+      Joins.push_back(LineBuffer.size());
+  }
+  if (!Joins.empty() && LoneCr == tLoneCr::Refuse)
+    throw EConvertError(fmt::format("{}: line {}: {}", PathName, Lines, LoneCrProblem));
   return LineBuffer;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Line-based text files of the game: a line ends at LF or CR LF, a lone CR is dropped, a byte
-// 0x1A ends the file, and every line is written with CR LF. No byte-order mark either way.
+// Line-based text files of the game: a line ends at LF or CR LF, a lone CR is dropped (or
+// refused where it would join two lines), a byte 0x1A ends the file, and every line is written
+// with CR LF. No byte-order mark either way.
 
 #include <filesystem>
 #include <functional>
@@ -15,16 +16,30 @@ namespace vorkant {
 // text reads as one line (a lone CR is dropped), which would lose every line but one.
 bool EndsLinesWithCrAlone(std::string_view text);
 
+// A carriage return inside a line, not directly before its end, is dropped and joins the text
+// after it to the line: lines of a table or a string file would merge unseen, so a reader
+// refuses it, unless told to join and to say where (JoinedAt).
+enum class tLoneCr { Refuse, Join };
+inline constexpr std::string_view LoneCrProblem =
+    "a carriage return without a line feed inside the line joins two lines; save the file with "
+    "CR LF line ends";
+
 // Reads a whole file at once and hands it out line by line.
 class tTextReader {
 public:
   // Raises EInOutError naming the path and the system's reason when the file cannot be read, and
   // EConvertError naming the path when its lines end with a carriage return alone.
-  explicit tTextReader(const std::filesystem::path& path);
+  explicit tTextReader(const std::filesystem::path& path, tLoneCr loneCr = tLoneCr::Refuse);
+  // Joins at a carriage return inside a line.
   static tTextReader FromContent(std::string content);
 
   // The next line, valid until the next call; the empty text once the end has been reached.
+  // Refusing, a carriage return inside the line raises EConvertError naming path and line.
   std::string_view ReadLine();
+  // Lines read so far: the number of the line just read.
+  int LineNumber() const { return Lines; }
+  // Where in the line just read the pieces begin that a carriage return inside it joined.
+  const std::vector<size_t>& JoinedAt() const { return Joins; }
   // True when no character is left after the line just read.
   bool AtEnd() const { return Position >= End; }
   // Where the next line begins in the bytes.
@@ -38,9 +53,13 @@ private:
   void EndAtEndOfFileMark();
 
   std::string Content;
+  std::string PathName; // for messages
+  tLoneCr LoneCr = tLoneCr::Join;
   size_t End = 0; // the lines end at a byte 0x1A
   size_t Position = 0;
+  int Lines = 0;
   std::string LineBuffer;
+  std::vector<size_t> Joins;
 };
 
 // Collects lines in memory; SaveTo replaces the target file atomically.

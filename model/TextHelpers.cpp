@@ -17,6 +17,18 @@ std::string_view DelimitedField(std::string_view text, int n, char delimiter) {
   return field;
 }
 
+std::string EchoedValue(std::string_view value) {
+  std::string shown;
+  for (char c : value.substr(0, EchoedLength)) {
+    if (c == '\0')
+      shown += "\\x00";
+    else
+      shown += c;
+  }
+  if (value.size() > EchoedLength) shown += '\x85';
+  return shown;
+}
+
 std::string_view QuotedPart(std::string_view text) {
   size_t first = text.find('"');
   if (first == std::string_view::npos) return {};

@@ -22,6 +22,12 @@ std::string_view QuotedPart(std::string_view text);
 // The text without leading and trailing characters of code 32 or less.
 std::string_view TrimBlanks(std::string_view text);
 
+// How a message shows a value from data: cut after EchoedLength characters with an ellipsis
+// ("\x85"), so that a long cell does not bury the file, row and column the message names, and
+// with a byte 0 written as \x00, since a message is read as a C string.
+inline constexpr size_t EchoedLength = 80;
+std::string EchoedValue(std::string_view value);
+
 // Case-free containment under the Windows-1251 case mapping; part must not be empty.
 bool ContainsTextIgnoreCase(std::string_view text, std::string_view part);
 

@@ -1,5 +1,6 @@
 #include "UnitRatings.h"
 
+#include "Errors.h"
 #include "KVDFields.h"
 #include "KVDNumbers.h"
 #include "KVDTables.h"
@@ -7,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace vorkant {
 namespace {
@@ -21,9 +23,27 @@ struct tUnitInputs {
   int ShieldCode;
 };
 
+// A structure description may give the unit table fewer columns, or other types, than the
+// ratings read.
+const tKVDField& RatedField(const tKVDTableRow& unit, int column) {
+  if (column >= unit.FieldCount())
+    throw EConvertError(
+        fmt::format("column {}: the unit table has only {} columns", column, unit.FieldCount()));
+  return unit.Field(column);
+}
+
+const tKVDIntList& RatedParameters(const tKVDTableRow& unit) {
+  const tKVDField& field = RatedField(unit, ColumnParameters);
+  const auto* parameters = dynamic_cast<const tKVDIntList*>(&field);
+  if (!parameters)
+    throw EConvertError(fmt::format("column {} is of the field class {}, not unit parameters",
+                                    ColumnParameters, field.Class().Name));
+  return *parameters;
+}
+
 tUnitInputs ReadInputs(const tKVDTableRow& unit) {
-  auto c = [&](int column) { return static_cast<double>(unit.Field(column).IntValue()); };
-  const auto& parameters = dynamic_cast<const tKVDIntList&>(unit.Field(ColumnParameters));
+  auto c = [&](int column) { return static_cast<double>(RatedField(unit, column).IntValue()); };
+  const tKVDIntList& parameters = RatedParameters(unit);
   tUnitInputs in{};
   for (int k = 1; k <= 5; ++k)
     in.Parameters[k - 1] = parameters.GetItem(FirstRatedParameter - 1 + k);
@@ -37,7 +57,7 @@ tUnitInputs ReadInputs(const tKVDTableRow& unit) {
   in.Men = c(ColumnMen);
   in.RecruitCost = c(ColumnRecruitCost);
   in.UpkeepCost = c(ColumnUpkeepCost);
-  in.ShieldCode = unit.Field(ColumnShieldCode).IntValue();
+  in.ShieldCode = RatedField(unit, ColumnShieldCode).IntValue();
   return in;
 }
 

@@ -24,7 +24,8 @@ enum tRatingOption : int {
 inline constexpr int RatingOptionCount = 9;
 using tRatingOptions = std::bitset<RatingOptionCount>;
 
-// Statistic k (1 to 5) of a unit row.
+// Statistic k (1 to 5) of a unit row. Both raise EConvertError naming the column when the unit
+// table lacks a column they read, or its column 21 holds no unit parameters.
 double UnitStatistic(const tKVDTableRow& unit, int k, const tRatingOptions& options);
 
 // The weighted sum of the five statistics, related to numbers and costs by options 7 and 8.

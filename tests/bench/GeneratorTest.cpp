@@ -83,3 +83,12 @@ TEST(Generator, StringFileLoadsAndItsEditsApply) {
   edited.Difference(base, difference);
   EXPECT_EQ(difference.Entries().Count(), 0);
 }
+
+TEST(Generator, LongSubListLoadsAsOneSubList) {
+  TempDir dir;
+  GenerateLongSubList(dir.Path() / "list.txt", 5000, 9);
+  tKVDLocalisation file;
+  file.LoadFromFile(dir.Path() / "list.txt");
+  ASSERT_EQ(file.Count(), 1);
+  EXPECT_EQ(file.SubListAt(0)->Count(), 5000);
+}

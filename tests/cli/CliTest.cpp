@@ -16,8 +16,8 @@ struct CliRun {
   std::string out, err;
 };
 
-CliRun Cli(std::vector<std::string> args) {
-  args.insert(args.begin(), {"vorkant-cli", "--struc", Structure});
+CliRun Cli(std::vector<std::string> args, const std::string& structure = Structure) {
+  args.insert(args.begin(), {"vorkant-cli", "--struc", structure});
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
   std::ostringstream out, err;
@@ -25,9 +25,17 @@ CliRun Cli(std::vector<std::string> args) {
   return {code, out.str(), err.str()};
 }
 
-std::filesystem::path CopyOfDemo(const TempDir& dir) {
-  std::filesystem::copy(Demo, dir.Path() / "game", std::filesystem::copy_options::recursive);
-  return dir.Path() / "game";
+std::filesystem::path CopyOfDemo(const TempDir& dir, const std::string& name = "game") {
+  std::filesystem::copy(Demo, dir.Path() / name, std::filesystem::copy_options::recursive);
+  return dir.Path() / name;
+}
+
+// Replaces the first occurrence of from in the file.
+void Edit(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+  std::string text = ReadFile(file);
+  size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  WriteFile(file, text.replace(at, from.size(), to));
 }
 
 } // namespace
@@ -129,4 +137,66 @@ TEST(Cli, RatingsOfTroopsInTableOrder) {
     EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 6) << line;
   }
   EXPECT_GE(count, 100);
+}
+
+// Whatever fails names the file and the row, and the column where there is one: a table one row
+// short of its base, a patch row beyond the table, a byte 0 in a campaign's file name, a
+// structure whose unit parameters column is of another type.
+TEST(Cli, FailuresNameFileAndRow) {
+  TempDir dir;
+  const auto game = CopyOfDemo(dir);
+  const auto missiles = game / "data" / "ab_missiles.txt";
+  Edit(missiles, "harpoon\t", "; harpoon\t");
+  const auto patch = dir.Path() / "harpoon.kvt";
+  WriteFile(patch, "[table_ab_missiles.txt]\r\nharpoon=\xB9\t\xB9\t11\r\n");
+  WriteFile(game / "data" / "startpos" / "nul.txt",
+            std::string("Prodfiles:: \"units") + '\0' + "evil.txt\" \"b.txt\"\r\n");
+  const auto structure = dir.Path() / "kvdstruc.ini";
+  WriteFile(structure, ReadFile(Structure));
+  Edit(structure, "=unitparams(UnitParams)", "=string");
+  const std::string out = (dir.Path() / "out").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string structure;
+    std::vector<std::string> named;
+  } cases[] = {
+      {{"make-patch", Demo, game.string(), out}, Structure, {"ab_missiles.txt", "harpoon"}},
+      {{"apply-patch", game.string(), patch.string(), out},
+       Structure,
+       {"harpoon.kvt", "table_ab_missiles.txt", "harpoon", "25 rows"}},
+      {{"--startpos", "nul.txt", "check", game.string()},
+       Structure,
+       {"nul.txt, line 1", "units\\x00evil.txt", "not a plain file name"}},
+      {{"ratings", Demo}, structure.string(), {"ab_units.txt, row ", "column 21", "kvdstruc.ini"}},
+  };
+  for (const Case& c : cases) {
+    CliRun run = Cli(c.args, c.structure);
+    EXPECT_EQ(run.code, 1) << c.args[0];
+    for (const std::string& part : c.named)
+      EXPECT_NE(run.err.find(part), std::string::npos) << part << " in: " << run.err;
+  }
+}
+
+// Control characters of data reach the terminal escaped; a long value is cut in a message, the
+// file, row and column it names are not.
+TEST(Cli, DataIsShownReadably) {
+  TempDir dir;
+  const auto game = CopyOfDemo(dir);
+  const auto units = game / "data" / "ab_units.txt";
+  const std::string name = "north_militia";
+  Edit(units, name + "\t", name + "\x1B[2J\x07\t");
+  CliRun ratings = Cli({"ratings", game.string()});
+  ASSERT_EQ(ratings.code, 0) << ratings.err;
+  EXPECT_EQ(ratings.out.find('\x1B'), std::string::npos);
+  EXPECT_EQ(ratings.out.find('\x07'), std::string::npos);
+  EXPECT_NE(ratings.out.find(name + "\\x1B[2J\\x07\t"), std::string::npos) << ratings.out;
+
+  Edit(game / "data" / "ab_missiles.txt", "throwing_axe\taxe\t",
+       "throwing_axe\taxe\t" + std::string(200, 'q'));
+  CliRun check = Cli({"check", game.string()});
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.err.find("ab_missiles.txt"), std::string::npos) << check.err;
+  EXPECT_NE(check.err.find("throwing_axe"), std::string::npos) << check.err;
+  EXPECT_NE(check.err.find(std::string(80, 'q') + "\u2026"), std::string::npos) << check.err;
+  EXPECT_EQ(check.err.find(std::string(81, 'q')), std::string::npos) << check.err;
 }

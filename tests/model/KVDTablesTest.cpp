@@ -60,7 +60,7 @@ std::string Cells(const tKVDTableRow& row) {
 } // namespace
 
 // The fixtures hold what a save must keep: notes before the header, comments between rows, a
-// joined row, a row with a lone carriage return and a lone line feed, a blank line ending the
+// joined row, a row ending in CR CR LF and one in a lone line feed, a blank line ending the
 // table, notes after it, a last row without a line end.
 struct SavedTableCase {
   const char* file;

@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 
 #include <chrono>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace vorkant;
@@ -28,6 +29,40 @@ TEST(TextFile, LineRules) {
   writer.WriteLine("a");
   writer.WriteLine("");
   EXPECT_EQ(writer.Content(), "a\r\n\r\n");
+}
+
+// A carriage return inside a line would join the next line to it: a file read from its path
+// refuses it, naming the line. Carriage returns just before a line end join nothing.
+TEST(TextFile, CarriageReturnInsideALineIsRefusedWithItsLine) {
+  TempDir dir;
+  struct Case {
+    const char* bytes;
+    int refusedLine; // 0: read
+  } cases[] = {
+      {"a\r\nb\rc\r\n", 2}, {"a\r\nb\r\r\n", 0},  {"a\r\n\r\rb\r\n", 2},
+      {"a\r\nb\r", 0},      {"a\nb\r\x1A\rc", 0}, {"a\nb\r\rc\n", 2},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path path = dir.Path() / "lines.txt";
+    WriteFile(path, c.bytes);
+    try {
+      tTextReader reader(path);
+      while (!reader.AtEnd()) reader.ReadLine();
+      EXPECT_EQ(c.refusedLine, 0) << c.bytes;
+    } catch (const EConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find(fmt::format("lines.txt: line {}: ", c.refusedLine)),
+                std::string::npos)
+          << c.bytes << ": " << e.what();
+    }
+  }
+  // Told to join, the reader says where the joined pieces begin.
+  WriteFile(dir.Path() / "join.txt", "x\r\nab\rcd\r\ref\r\r\n");
+  tTextReader joining(dir.Path() / "join.txt", tLoneCr::Join);
+  joining.ReadLine();
+  EXPECT_TRUE(joining.JoinedAt().empty());
+  EXPECT_EQ(joining.ReadLine(), "abcdef");
+  EXPECT_EQ(joining.JoinedAt(), (std::vector<size_t>{2, 4}));
+  EXPECT_EQ(joining.LineNumber(), 2);
 }
 
 TEST(TextFile, ReadErrorsNameThePathAndReason) {

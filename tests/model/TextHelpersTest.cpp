@@ -39,6 +39,17 @@ TEST(TextHelpers, ContainsTextIgnoreCaseCoversCyrillic) {
   EXPECT_FALSE(ContainsTextIgnoreCase("abc", "abd"));
 }
 
+TEST(TextHelpers, EchoedValueIsCutAndShowsByteZero) {
+  const std::string eighty(80, 'v');
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {eighty, eighty},
+      {eighty + "w", eighty + "\x85"},
+      {std::string("a\0b", 3), "a\\x00b"},
+  };
+  for (const auto& [value, shown] : cases) EXPECT_EQ(EchoedValue(value), shown) << value;
+}
+
 TEST(Codec, Windows1251RoundTripsAndRefusesWhatItLacks) {
   std::string bytes = "\xCF\xF0\xE8\xE2\xE5\xF2 \xB9 \xA8";
   EXPECT_EQ(Win1251ToUtf8(bytes), "Привет № Ё");
