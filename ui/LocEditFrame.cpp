@@ -138,6 +138,7 @@ QWidget* TLocEditor::BuildFilterPanel() {
 QWidget* TLocEditor::BuildStringsPage() {
   tsStrings = Page("tsStrings");
   vleStrings = Named(new ValueListEditor, "vleStrings");
+  vleStrings->SetTitles(QStringLiteral("Ключ"), QStringLiteral("Текст"));
   vleStrings->SetColumnWidths(170, 399);
   Column(tsStrings)->addWidget(vleStrings);
   return tsStrings;

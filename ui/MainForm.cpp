@@ -9,6 +9,7 @@
 #include "PTEFrame.h"
 #include "QtText.h"
 #include "UTEFrame.h"
+#include "WindowState.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -342,6 +343,7 @@ bool TfmMain::FormCreate() {
   CheckListBox& classes = uteMain->ClassFilter();
   classes.SetChecked(classes.Count() - 1, true); // "Все", all classes
   RefreshEditors();
+  if (!WindowStateFile.isEmpty()) RestoreWindowState(*this, WindowStateFile);
   OfferRecovery();
   return true;
 }

@@ -41,6 +41,8 @@ public:
   void SetDataDir(const std::filesystem::path& folder);
   void SetSettingsFile(const std::filesystem::path& path) { SettingsFile = path; }
   void SetPatchFile(const std::filesystem::path& path);
+  // Where the window's layout is kept between runs; none keeps nothing.
+  void SetWindowStateFile(const QString& file) { WindowStateFile = file; }
   void OpenGameDir(const std::filesystem::path& folder);
   void OpenStandardDir(const std::filesystem::path& folder);
 
@@ -75,6 +77,7 @@ private:
   // The folder the data was last loaded from (the base folder of a loaded patch).
   std::filesystem::path LoadedFrom;
   QLabel *lblLoaded = nullptr, *lblSaveFolder = nullptr;
+  QString WindowStateFile;
   QString PatchFilter;
   QTabWidget* PageControl1 = nullptr;
   TEditHistory Edits;

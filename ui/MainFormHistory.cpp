@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "EditorPage.h"
 #include "MainForm.h"
+#include "WindowState.h"
 
 #include <QCloseEvent>
 #include <QStatusBar>
@@ -98,10 +99,9 @@ void TfmMain::closeEvent(QCloseEvent* event) {
       ShowFailure(e);
     }
   });
-  if (mayClose)
-    event->accept();
-  else
-    event->ignore();
+  if (!mayClose) return event->ignore();
+  if (!WindowStateFile.isEmpty()) SaveWindowState(*this, WindowStateFile);
+  event->accept();
 }
 
 // ---- recovery after a crash ------------------------------------------------------------------

@@ -45,6 +45,18 @@ template <class T, class F> T& FieldAs(F& field) {
   throw EConvertError(FromQt(QStringLiteral("Здесь должна быть строка из списка")));
 }
 
+bool IsReal(const tKVDFieldClass& type) {
+  return &type == &tKVDFloatField::ClassInfo || &type == &tKVDFloatList::ClassInfo ||
+         &type == &tKVDFloatParams::ClassInfo;
+}
+
+// A number a field cannot take, in the editor's words: the field and the value.
+[[noreturn]] void RefuseNumber(const QString& caption, const QString& value, bool real) {
+  throw EConvertError(FromQt(
+      QStringLiteral("Поле «%1»: «%2» — не %3")
+          .arg(caption, value, real ? QStringLiteral("число") : QStringLiteral("целое число"))));
+}
+
 // The ordinal a typed text stands for in a row with a pick list. An empty text is the first
 // entry, as an empty cell is each type's 0; a text that names no entry is refused rather than
 // stored as some other value.
@@ -353,7 +365,7 @@ void TTableRowEditor::StoreValueRow(ValueListEditor& grid, int row) {
 
 // ---- validation ----------------------------------------------------------------------------
 
-void TTableRowEditor::ValidateValue(ValueListEditor& sender, int row, const QString&,
+void TTableRowEditor::ValidateValue(ValueListEditor& sender, int row, const QString& key,
                                     const QString& value) const {
   const int code = sender.Code(row);
   const std::string text = FromQt(value);
@@ -368,6 +380,8 @@ void TTableRowEditor::ValidateValue(ValueListEditor& sender, int row, const QStr
     CheckTypedValue(type, item ? tTypedPart::Item : tTypedPart::Field, text, isOffered);
   } catch (const EUnlistedValue&) {
     RefuseUnlisted();
+  } catch (const EConvertError&) {
+    RefuseNumber(key, value, IsReal(type));
   }
 }
 

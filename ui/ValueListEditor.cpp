@@ -1,6 +1,7 @@
 #include "ValueListEditor.h"
 
 #include "Dialogs.h"
+#include "Errors.h"
 #include "QtText.h"
 
 #include <QComboBox>
@@ -105,9 +106,10 @@ ValueListEditor::ValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent) {
   setEditTriggers(UserEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   verticalHeader()->hide();
-  horizontalHeader()->hide();
+  // The titles' divider is what widens the key column.
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setStretchLastSection(true);
+  SetTitles(QStringLiteral("Параметр"), QStringLiteral("Значение"));
 }
 
 int ValueListEditor::AddRow(const QString& key, const QString& value, int code) {
@@ -223,7 +225,11 @@ void ValueListEditor::SetEditingEnabled(bool enabled) {
 void ValueListEditor::TakeEdit(int row, const QString& typed) {
   QString text = typed;
   if (KeyItem(row).data(DecimalCommaRole).toBool()) text.replace(',', '.');
-  CheckGameText(text);
+  try {
+    CheckGameText(text);
+  } catch (const EConvertError& e) {
+    throw EConvertError(FromQt(QStringLiteral("«%1»: ").arg(Key(row))) + e.what());
+  }
   if (Validate) Validate(*this, row, Key(row), text);
   ValueItem(row).setText(text);
   ValueItem(row).setData(ModifiedRole, true);

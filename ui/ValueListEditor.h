@@ -68,7 +68,8 @@ public:
 
   // The value column still takes whatever width the grid has left.
   void SetColumnWidths(int keyWidth, int valueWidth);
-  // Shows a title row above the rows; without it the grid has none.
+  // The titles above the columns ("Параметр" and "Значение" unless set); their divider widens the
+  // key column. They are no row: row indexes stay the grid's own.
   void SetTitles(const QString& keyTitle, const QString& valueTitle);
 
 protected:

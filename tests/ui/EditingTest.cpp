@@ -688,7 +688,8 @@ private slots:
     const int row = RowOfKey(grid, QStringLiteral("Множитель цены для ИИ"));
     const QString stored = grid.Value(row);
     EnterValue(grid, row, "abc");
-    QCOMPARE(e.dialogs.Messages, QStringList{"'abc' is not a valid floating point value"});
+    QCOMPARE(e.dialogs.Messages,
+             QStringList{QStringLiteral("Поле «Множитель цены для ИИ»: «abc» — не число")});
     QCOMPARE(grid.Value(row), stored);
     QTRY_VERIFY(grid.indexWidget(grid.model()->index(row, 1)));
     QTest::keyClick(grid.indexWidget(grid.model()->index(row, 1)), Qt::Key_Escape);

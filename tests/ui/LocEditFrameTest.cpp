@@ -263,13 +263,15 @@ private slots:
         << "сказал \"да\""
         << "string \"culture_north\": the value holds a double quote";
     QTest::newRow("string, outside Windows-1251") << "strings"
-                                                  << "Север中" << CharacterMessage;
+                                                  << "Север中"
+                                                  << "«culture_north»: " + CharacterMessage;
     QTest::newRow("row, double quote")
         << "rows"
         << "\""
         << "sub-list \"_culture_names\": item 1 holds a double quote";
     QTest::newRow("row, outside Windows-1251") << "rows"
-                                               << "中" << CharacterMessage;
+                                               << "中"
+                                               << "«1»: " + CharacterMessage;
     QTest::newRow("text, double quote")
         << "text"
         << "Се\"вер"

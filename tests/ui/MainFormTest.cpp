@@ -5,6 +5,8 @@
 #include "TestDialogs.h"
 #include "TextFile.h"
 
+#include <QSplitter>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -295,6 +297,36 @@ private slots:
       for (int i = 0; i < window.Data()->StringFileCount(); ++i)
         QCOMPARE(window.Data()->StringFile(i).ValueOf("vk_marker"), std::string());
     }
+  }
+
+  // The layout the user gave the window comes back at the next start, from a file of its own.
+  void theLayoutIsKeptBetweenRuns() {
+    ProgramFolder folder;
+    TTestDialogs dialogs;
+    const QString stateFile = folder.Path("config/window-state.ini");
+    const QList<int> splitterSizes = {300, 500};
+    {
+      TfmMain window(folder.root, {});
+      window.SetWindowStateFile(stateFile);
+      QVERIFY(window.FormCreate());
+      window.resize(1111, 777);
+      window.show();
+      window.Pages()->setCurrentIndex(2);
+      window.findChild<QSplitter*>("Splitter1")->setSizes(splitterSizes);
+      window.findChild<QTableWidget*>("vleStrings")->setColumnWidth(0, 234);
+      QVERIFY(window.close());
+    }
+    const std::string settings = ReadAll(folder.root / "Vorkant.INI");
+    QVERIFY(settings.find("Splitter1") == std::string::npos); // not in the settings file
+
+    TfmMain again(folder.root, {});
+    again.SetWindowStateFile(stateFile);
+    QVERIFY(again.FormCreate());
+    again.show();
+    QCOMPARE(again.size(), QSize(1111, 777));
+    QCOMPARE(again.Pages()->currentIndex(), 2);
+    QCOMPARE(again.findChild<QTableWidget*>("vleStrings")->columnWidth(0), 234);
+    QTRY_COMPARE(again.findChild<QSplitter*>("Splitter1")->sizes(), splitterSizes);
   }
 
   void theToolkitSpeaksRussian() {

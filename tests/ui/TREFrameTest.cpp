@@ -246,22 +246,22 @@ private slots:
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("refusal");
-    const QString integer = "'%1' is not a valid integer value";
-    const QString real = "'%1' is not a valid floating point value";
+    const QString integer = "Поле «%1»: «%2» — не целое число";
+    const QString real = "Поле «%1»: «%2» — не число";
     const QString unlisted = "Здесь должна быть строка из списка";
     QTest::newRow("integer letters") << "main"
                                      << "Класс"
-                                     << "abc" << integer.arg("abc");
+                                     << "abc" << integer.arg("Класс", "abc");
     QTest::newRow("integer empty") << "main"
                                    << "Класс"
-                                   << "" << integer.arg("");
+                                   << "" << integer.arg("Класс", "");
     QTest::newRow("integer hexadecimal") << "main"
                                          << "Класс"
                                          << "$1F"
                                          << "";
     QTest::newRow("real comma") << "main"
                                 << "Утомляемость"
-                                << "1,5" << real.arg("1,5");
+                                << "1,5" << real.arg("Утомляемость", "1,5");
     QTest::newRow("enumeration unlisted") << "main"
                                           << "Дисциплина"
                                           << "Смелые" << unlisted;
@@ -282,7 +282,7 @@ private slots:
                                            << "";
     QTest::newRow("unit parameter letters") << "main"
                                             << "Ширина строя"
-                                            << "abc" << integer.arg("abc");
+                                            << "abc" << integer.arg("Ширина строя", "abc");
     QTest::newRow("unit parameter empty") << "main"
                                           << "Ширина строя"
                                           << ""
@@ -293,10 +293,10 @@ private slots:
                                     << "";
     QTest::newRow("integer parameter") << "religion"
                                        << "Старая вера"
-                                       << "x" << integer.arg("x");
+                                       << "x" << integer.arg("Старая вера", "x");
     QTest::newRow("real parameter empty") << "priorities"
                                           << "Нападение"
-                                          << "" << real.arg("");
+                                          << "" << real.arg("Нападение", "");
   }
 
   void ValidationRefusesWithTheExactText() {
@@ -319,7 +319,7 @@ private slots:
     EnterValue(grid, RowOfKey(grid, "Класс"), "2");
     const int width = RowOfKey(grid, "Ширина строя");
     EnterValue(grid, width, "abc");
-    QCOMPARE(dialogs.Messages, QStringList{"'abc' is not a valid integer value"});
+    QCOMPARE(dialogs.Messages, QStringList{"Поле «Ширина строя»: «abc» — не целое число"});
     QCOMPARE(grid.Value(width), "15");
     QTRY_COMPARE(grid.currentRow(), width);
     QTRY_VERIFY(grid.indexWidget(grid.model()->index(width, 1)));

@@ -201,8 +201,8 @@ private slots:
     TGrid g;
     EnterValue(g.Grid, 2, QString::fromUtf8("bow€中.kmd"));
     QCOMPARE(dialogs.Messages,
-             QStringList{"Символ U+4E2D отсутствует в кодировке Windows-1251 и не может быть "
-                         "сохранён"});
+             QStringList{"«Модель»: Символ U+4E2D отсутствует в кодировке Windows-1251 и не может "
+                         "быть сохранён"});
     QVERIFY(g.Calls.isEmpty());
     QCOMPARE(g.Grid.Value(2), "bow.kmd");
     QCOMPARE(g.Grid.Value(0), "5");
@@ -258,13 +258,16 @@ private slots:
     QVERIFY(g.Editing(0));
   }
 
-  void TitleRowIsOptional() {
+  // The titles' divider widens the key column; the titles are no row.
+  void TitlesNameTheColumnsAndLetTheKeyColumnWiden() {
     TGrid g;
-    QVERIFY(g.Grid.horizontalHeader()->isHidden());
-    g.Grid.SetTitles("Ключ", "Значение");
     QVERIFY(!g.Grid.horizontalHeader()->isHidden());
-    QCOMPARE(g.Grid.horizontalHeaderItem(1)->text(), "Значение");
+    QCOMPARE(g.Grid.horizontalHeaderItem(0)->text(), "Параметр");
+    QCOMPARE(g.Grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    g.Grid.SetTitles("Ключ", "Текст");
+    QCOMPARE(g.Grid.horizontalHeaderItem(1)->text(), "Текст");
     QCOMPARE(g.Grid.rowCount(), 3);
+    QCOMPARE(g.Grid.Key(0), "Урон");
   }
 };
 
