@@ -2,7 +2,7 @@
 #include "Codec.h"
 #include "Collation.h"
 #include "DataPaths.h"
-#include "FolderLock.h"
+#include "DataFolderLock.h"
 #include "KVDNumbers.h"
 #include "KVDStruc.h"
 #include "TextFile.h"

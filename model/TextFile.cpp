@@ -67,7 +67,12 @@ std::string TooLarge() {
 } // namespace
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
-  // Opened without waiting, so that a pipe is refused rather than waited for.
+  // A device is not even opened (opening one may act on it); the kind is checked again once
+  // open, without waiting on a pipe, in case the file was replaced in between.
+  std::error_code ec;
+  const std::filesystem::file_status kind = std::filesystem::status(path, ec);
+  if (!ec)
+    if (std::string why = NotARegularFile(kind.type()); !why.empty()) throw EInOutError(path, why);
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) throw EInOutError(path, SystemReason(errno));
   DescriptorCloser closer{descriptor};

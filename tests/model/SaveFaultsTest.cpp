@@ -1,6 +1,6 @@
 // Faults while saving: the previous files stay whole, the error names the file and the reason,
 // the edits stay in memory, and a save after the fault is gone succeeds.
-#include "FolderLock.h"
+#include "DataFolderLock.h"
 #include "KVDStruc.h"
 #include "TestFiles.h"
 #include "TextFile.h"

@@ -1,4 +1,4 @@
-#include "FolderLock.h"
+#include "DataFolderLock.h"
 
 #include "Errors.h"
 
