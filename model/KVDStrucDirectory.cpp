@@ -1,8 +1,8 @@
 // Loading and saving a whole data folder, with the two pre-scans that name the rows.
 #include "Codec.h"
 #include "Collation.h"
-#include "DataPaths.h"
 #include "DataFolderLock.h"
+#include "DataPaths.h"
 #include "KVDNumbers.h"
 #include "KVDStruc.h"
 #include "TextFile.h"
