@@ -116,10 +116,29 @@ void PrintRatings(const tKVDStructureData& data, const std::filesystem::path& st
   }
 }
 
+// A patch that is not there would read as an empty one; one that is no regular file is refused
+// by its reader.
 void RequireFile(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw EInOutError(path, "No such file");
+  if (!std::filesystem::exists(path, ec)) throw EInOutError(path, "No such file");
 }
+
+// Paths given on the command line name something: an empty one is a mistake, not "here".
+const CLI::Validator NonEmpty(
+    [](const std::string& value) { return value.empty() ? std::string("must not be empty") : ""; },
+    "", "NONEMPTY");
+
+// A start-position name becomes a game file name: it must be UTF-8 text Windows-1251 can hold.
+const CLI::Validator GameFileName(
+    [](const std::string& value) {
+      try {
+        Utf8ToWin1251(value);
+        return std::string();
+      } catch (const EConvertError&) {
+        return std::string("is not UTF-8 text that Windows-1251 can hold");
+      }
+    },
+    "", "NAME");
 
 } // namespace
 
@@ -132,25 +151,26 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   app.add_option("--struc", settings.StructureFile,
                  "Structure description (default: kvdstruc.ini beside the program)");
   app.add_option("--startpos", settings.StartPosition,
-                 "Start-position file in the data folder's start-position folder, scanned first");
+                 "Start-position file in the data folder's start-position folder, scanned first")
+      ->check(GameFileName);
 
   std::string dir, source, dest, base, patch;
   std::vector<int> options;
   auto* check = app.add_subcommand("check", "Load a data set and count its rows and strings");
-  check->add_option("DIR", dir, "Data folder")->required();
+  check->add_option("DIR", dir, "Data folder")->required()->check(NonEmpty);
   auto* copy = app.add_subcommand("copy", "Load a data set and save it into another folder");
-  copy->add_option("SRC", source, "Data folder to read")->required();
-  copy->add_option("DEST", dest, "Folder to write")->required();
+  copy->add_option("SRC", source, "Data folder to read")->required()->check(NonEmpty);
+  copy->add_option("DEST", dest, "Folder to write")->required()->check(NonEmpty);
   auto* makePatch = app.add_subcommand("make-patch", "Write the patch of DIR against BASE");
-  makePatch->add_option("BASE", base, "Base data folder")->required();
-  makePatch->add_option("DIR", dir, "Edited data folder")->required();
-  makePatch->add_option("OUT", patch, "Patch file to write")->required();
+  makePatch->add_option("BASE", base, "Base data folder")->required()->check(NonEmpty);
+  makePatch->add_option("DIR", dir, "Edited data folder")->required()->check(NonEmpty);
+  makePatch->add_option("OUT", patch, "Patch file to write")->required()->check(NonEmpty);
   auto* applyPatch = app.add_subcommand("apply-patch", "Apply PATCH onto DIR and save into DEST");
-  applyPatch->add_option("DIR", dir, "Data folder to read")->required();
-  applyPatch->add_option("PATCH", patch, "Patch file")->required();
-  applyPatch->add_option("DEST", dest, "Folder to write")->required();
+  applyPatch->add_option("DIR", dir, "Data folder to read")->required()->check(NonEmpty);
+  applyPatch->add_option("PATCH", patch, "Patch file")->required()->check(NonEmpty);
+  applyPatch->add_option("DEST", dest, "Folder to write")->required()->check(NonEmpty);
   auto* ratings = app.add_subcommand("ratings", "Print the statistics and rating of every troop");
-  ratings->add_option("DIR", dir, "Data folder")->required();
+  ratings->add_option("DIR", dir, "Data folder")->required()->check(NonEmpty);
   ratings->add_option("--options", options, "Checked bonus options, e.g. 0,3,7")
       ->delimiter(',')
       ->check(CLI::Range(0, RatingOptionCount - 1));

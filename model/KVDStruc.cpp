@@ -33,6 +33,11 @@ tKVDStructureData::tKVDStructureData(const std::filesystem::path& structureFile)
     LoadStructure(structureFile);
     RegisterFieldTypes();
     BuildTables();
+    // A save would write one of two tables or string files on one file and lose the other.
+    if (std::string shared =
+            SharedDataFile(DataFileNames(ListTableFiles), DataFileNames(ListStringFiles));
+        !shared.empty())
+      throw EConvertError(shared);
   } catch (const EListError& e) {
     throw EListError(fmt::format("{}: {}", PathText(structureFile), e.what()));
   } catch (const EConvertError& e) {

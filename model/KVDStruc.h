@@ -87,11 +87,13 @@ public:
   std::filesystem::path StringFilePath(const std::filesystem::path& dataFolder, int position) const;
 
   // Reads every table and string file of the folder; on failure the data set stays as it was.
+  // A save into the folder that stopped part-way is finished first.
   void LoadDirectory(const std::filesystem::path& dataFolder);
   // Runs step as one whole: when it fails, the tables, the string files and the lists a folder
   // load sets are as they were before, and the failure goes on.
   void AllOrNothing(const std::function<void()>& step);
-  // Writes every file into the folder; files are replaced only once all were written.
+  // Writes every file into the folder, holding it locked (tDataFolderLock); the files are
+  // replaced as a whole (tFileBatch with a journal), only once all were written.
   void SaveDirectory(const std::filesystem::path& dataFolder) const;
 
   void ScanStartPositions(const std::filesystem::path& path);
@@ -141,8 +143,17 @@ private:
   // A new table with the columns of the one at position, loaded from that folder's file.
   std::unique_ptr<tKVDTable> ReadTableAside(const std::filesystem::path& folder,
                                             int position) const;
+  // SaveDirectory, adding the outermost folder of each it made to made.
+  void SaveDirectoryMaking(const std::filesystem::path& dataFolder,
+                           std::vector<std::filesystem::path>& made) const;
   void WriteTableDifference(int position, const tKVDTable& base, tIniProfile& patch) const;
   void WriteStringFileDifference(int i, const tKVDLocalisation& base, tIniProfile& patch) const;
+  // The trimmed file names of a file list's positions (the three tables, or every string file).
+  std::vector<std::string> DataFileNames(int fileList) const;
+  // Two tables or string files on one file, described by their entries; empty when there are
+  // none.
+  std::string SharedDataFile(const std::vector<std::string>& tableNames,
+                             const std::vector<std::string>& stringNames) const;
   std::filesystem::path RelativeDataPath(const tStringList& fileList,
                                          const std::string* name) const;
   std::filesystem::path FolderPath(const std::filesystem::path& dataFolder,

@@ -1,5 +1,7 @@
 // Loading and saving a whole data folder, with the two pre-scans that name the rows.
 #include "Codec.h"
+#include "Collation.h"
+#include "DataFolderLock.h"
 #include "DataPaths.h"
 #include "KVDNumbers.h"
 #include "KVDStruc.h"
@@ -7,16 +9,43 @@
 #include "TextHelpers.h"
 
 #include <fmt/format.h>
+#include <map>
 
 namespace vorkant {
 namespace {
 
-void CreateFolder(const std::filesystem::path& folder) {
+// The outermost folder of path that is not there yet; empty when path is there.
+std::filesystem::path FirstMissingFolder(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path missing;
+  for (std::filesystem::path at = std::filesystem::absolute(path, ec);
+       !at.empty() && !std::filesystem::exists(std::filesystem::symlink_status(at, ec));
+       at = at.parent_path()) {
+    missing = at;
+    if (at == at.parent_path()) break;
+  }
+  return missing;
+}
+
+// Creates the folder with its missing parents; the outermost one it made is added to made.
+void CreateFolder(const std::filesystem::path& folder, std::vector<std::filesystem::path>& made) {
+  std::filesystem::path outermost = FirstMissingFolder(folder);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  if (!outermost.empty() && std::filesystem::is_directory(outermost))
+    made.push_back(std::move(outermost));
   if (ec || !std::filesystem::is_directory(folder))
     throw EConvertError(fmt::format("{}: cannot create the folder: {}", PathText(folder),
                                     ec ? ec.message() : "a file is in the way"));
+}
+
+// Removes the folder and the folders in it while they hold nothing else; never a file.
+void RemoveEmptyFolders(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, ec))) return;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    RemoveEmptyFolders(entry.path());
+  std::filesystem::remove(folder, ec); // fails, as it should, while anything is left in it
 }
 
 } // namespace
@@ -63,6 +92,38 @@ std::filesystem::path tKVDStructureData::StringFilePath(const std::filesystem::p
   return DataFilePath(dataFolder, List(ListStringFiles), StringFileName(position));
 }
 
+std::vector<std::string> tKVDStructureData::DataFileNames(int fileList) const {
+  const tStringList& list = List(fileList);
+  std::vector<std::string> names;
+  for (int i = 0; i < (fileList == ListTableFiles ? 3 : list.Count()); ++i)
+    names.emplace_back(TrimBlanks(list.ValueAt(i)));
+  return names;
+}
+
+std::string tKVDStructureData::SharedDataFile(const std::vector<std::string>& tableNames,
+                                              const std::vector<std::string>& stringNames) const {
+  struct Slot {
+    const char* Kind;
+    int FileList;
+    const std::vector<std::string>& Names;
+  };
+  const Slot slots[] = {{"table", ListTableFiles, tableNames},
+                        {"string file", ListStringFiles, stringNames}};
+  // Folders may differ in letter case only, and the file is then found case-free.
+  std::map<std::string, std::string> seen; // upper-cased path -> the entry naming it
+  for (const Slot& slot : slots)
+    for (size_t i = 0; i < slot.Names.size(); ++i) {
+      const std::filesystem::path path = RelativeDataPath(List(slot.FileList), &slot.Names[i]);
+      std::string entry =
+          fmt::format("the {} \"{}\"", slot.Kind, List(slot.FileList).NameAt(static_cast<int>(i)));
+      auto [found, added] = seen.emplace(UpperCaseText(path.generic_string()), entry);
+      if (!added)
+        return fmt::format("{} and {} are both the file \"{}\"; saving would lose one of them",
+                           found->second, entry, slot.Names[i]);
+    }
+  return {};
+}
+
 // The lists a folder load rewrites: the pre-scans' names and the display names.
 constexpr int ListsAFolderSets[] = {ListUnitNames, ListBuildingLevels, ListBuildingNames,
                                     ListFactions, ListRegions};
@@ -82,6 +143,11 @@ void tKVDStructureData::LoadDirectory(const std::filesystem::path& dataFolder) {
   // load that fails leaves the data set as it was.
   const std::vector<tStringList> savedLists = ListsSetByAFolder();
   tKVDContents read;
+  // A folder that nobody saves into (a read-only game folder) is read without a lock.
+  if (HasInterruptedSave(dataFolder)) {
+    tDataFolderLock lock(dataFolder);
+    CompleteInterruptedSave(dataFolder);
+  }
   try {
     // The cells of the tables are read against the names the pre-scans find.
     ReadUnitNames(TableFilePath(dataFolder, TableUnits));
@@ -218,16 +284,31 @@ void tKVDStructureData::TakeDisplayNames(
 }
 
 void tKVDStructureData::SaveDirectory(const std::filesystem::path& dataFolder) const {
-  CreateFolder(dataFolder);
-  tFileBatch batch;
+  // A failed save leaves no folder it made behind: a new data folder is gone again.
+  std::vector<std::filesystem::path> made;
+  try {
+    SaveDirectoryMaking(dataFolder, made);
+  } catch (...) {
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) RemoveEmptyFolders(*folder);
+    throw;
+  }
+}
+
+void tKVDStructureData::SaveDirectoryMaking(const std::filesystem::path& dataFolder,
+                                            std::vector<std::filesystem::path>& made) const {
+  CreateFolder(dataFolder, made);
+  // Another program's save into the folder would mix its files with these.
+  tDataFolderLock lock(dataFolder);
+  CompleteInterruptedSave(dataFolder);
+  tFileBatch batch(dataFolder);
   // A text the file cannot carry is refused before any file is replaced.
   auto stage = [&](const std::filesystem::path& path, const std::function<std::string()>& format) {
     batch.Stage(path, FileContent(path, format));
   };
-  CreateFolder(FolderPath(dataFolder, List(ListTableFiles)));
+  CreateFolder(FolderPath(dataFolder, List(ListTableFiles)), made);
   for (int position = 0; position < 3; ++position)
     stage(TableFilePath(dataFolder, position), [&] { return Table(position).FormatFile(); });
-  CreateFolder(FolderPath(dataFolder, List(ListStringFiles)));
+  CreateFolder(FolderPath(dataFolder, List(ListStringFiles)), made);
   for (int i = 0; i < StringFileCount(); ++i)
     stage(StringFilePath(dataFolder, i), [&] { return StringFile(i).FormatFile(); });
   batch.Commit();

@@ -83,6 +83,21 @@ std::filesystem::path tKVDStructureData::StartPositionPath(const std::filesystem
 void tKVDStructureData::ScanStartPositions(const std::filesystem::path& path) {
   // The whole file is read and checked before any list changes.
   StartPositions found = ReadStartPositions(path);
+  std::vector<std::string> tableNames = DataFileNames(ListTableFiles);
+  std::vector<std::string> stringNames = DataFileNames(ListStringFiles);
+  struct NameSet {
+    const std::optional<std::string>& Name;
+    std::vector<std::string>& Names;
+    int Position;
+  };
+  for (const NameSet& set : {NameSet{found.UnitFile, tableNames, TableUnits},
+                             NameSet{found.BuildingFile, tableNames, TableBuildings},
+                             NameSet{found.RegionFile, stringNames, LocRegionStrings},
+                             NameSet{found.FactionFile, stringNames, LocFactionStrings}})
+    if (set.Name && static_cast<size_t>(set.Position) < set.Names.size())
+      set.Names[static_cast<size_t>(set.Position)] = TrimBlanks(*set.Name);
+  if (std::string shared = SharedDataFile(tableNames, stringNames); !shared.empty())
+    throw EConvertError(fmt::format("{}: {}", PathText(path), shared));
   tStringList& factions = List(ListFactions);
   std::string fixed[2] = {factions.Item(0), factions.Item(1)};
   factions.Clear();

@@ -3,6 +3,7 @@
 // refused where it would join two lines), a byte 0x1A ends the file, and every line is written
 // with CR LF. No byte-order mark either way.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -73,17 +74,30 @@ private:
   std::string Buffer;
 };
 
-// Reads a file whole; raises EInOutError with the path and the system's reason.
+// Files larger than this are refused before they are read: the game's own files are a few
+// megabytes, and the largest data sets anyone makes stay far below it.
+inline constexpr std::uintmax_t MaxDataFileSize = std::uintmax_t{1} << 30; // 1 GiB
+
+// Reads a file whole; raises EInOutError with the path and the system's reason. Only a regular
+// file (or a link to one) no larger than MaxDataFileSize is read: a device, a pipe or a socket is
+// refused without waiting on it.
 std::string ReadFileBytes(const std::filesystem::path& path);
 
 // Files replaced as a group: each is first written and flushed beside its target under a
 // temporary name; Commit renames them all over their targets. A failure before Commit changes no
 // target, and temporaries not committed are removed. Raises EInOutError naming the target.
 // A target that already holds the very bytes is not written at all; a read-only target is
-// refused; a replaced target keeps its permissions.
+// refused, and so is one that is not a regular file; a replaced target keeps its permissions.
+//
+// With a journal folder (a data folder its caller holds locked, see tDataFolderLock), the group
+// is replaced as a whole: temporaries that an earlier, stopped save left beside the targets are
+// removed first, and Commit writes a journal into the folder before its first rename. From then
+// on the new files count as saved: a rename that fails or a process killed part-way leaves the
+// journal, and CompleteInterruptedSave finishes the renames.
 class tFileBatch {
 public:
   tFileBatch() = default;
+  explicit tFileBatch(std::filesystem::path journalFolder);
   tFileBatch(const tFileBatch&) = delete;
   tFileBatch& operator=(const tFileBatch&) = delete;
   ~tFileBatch();
@@ -96,7 +110,18 @@ private:
     std::filesystem::path Target, Temporary;
   };
   std::vector<Staged> Files;
+  std::filesystem::path JournalFolder;
+  bool Journaled = false; // the temporaries belong to the journal now
+
+  void WriteJournal() const;
+  void RenameStaged();
 };
+
+// Whether a save into the folder stopped after its journal was written.
+bool HasInterruptedSave(const std::filesystem::path& folder);
+// Finishes the renames of such a save and removes its journal; does nothing when there is none.
+// The caller holds the folder locked. Raises EInOutError naming the journal or a file.
+void CompleteInterruptedSave(const std::filesystem::path& folder);
 
 // The bytes format makes for the file at path; a conversion error it raises is raised again
 // naming the path, before anything is written.
@@ -111,5 +136,11 @@ void SaveFileAtomically(const std::filesystem::path& path, std::string_view cont
 // the default, removes the fault. For tests only: it makes a part-way failure deterministic.
 using tWriteFault = std::function<std::optional<size_t>(const std::filesystem::path& target)>;
 void SetWriteFault(tWriteFault fault);
+
+// Test seam: asked before each step that commits a journaled batch (the journal written, each
+// rename, the journal removed) with the file of the step; true makes that step fail as a failing
+// disk does (EIO), which stops the save where a kill would. An empty function removes the fault.
+using tCommitFault = std::function<bool(const std::filesystem::path& file)>;
+void SetCommitFault(tCommitFault fault);
 
 } // namespace vorkant

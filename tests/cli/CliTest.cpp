@@ -1,8 +1,10 @@
 #include "CliCommands.h"
 #include "TestFiles.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace vorkant;
 
@@ -16,13 +18,20 @@ struct CliRun {
   std::string out, err;
 };
 
-CliRun Cli(std::vector<std::string> args, const std::string& structure = Structure) {
-  args.insert(args.begin(), {"vorkant-cli", "--struc", structure});
+// A run of the program with these arguments.
+CliRun RunProgram(std::vector<std::string> args) {
+  args.insert(args.begin(), "vorkant-cli");
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
   std::ostringstream out, err;
   int code = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
   return {code, out.str(), err.str()};
+}
+
+// A run on the bundled structure, or on the one given.
+CliRun Cli(std::vector<std::string> args, const std::string& structure = Structure) {
+  args.insert(args.begin(), {"--struc", structure});
+  return RunProgram(std::move(args));
 }
 
 std::filesystem::path CopyOfDemo(const TempDir& dir, const std::string& name = "game") {
@@ -199,4 +208,70 @@ TEST(Cli, DataIsShownReadably) {
   EXPECT_NE(check.err.find("throwing_axe"), std::string::npos) << check.err;
   EXPECT_NE(check.err.find(std::string(80, 'q') + "\u2026"), std::string::npos) << check.err;
   EXPECT_EQ(check.err.find(std::string(81, 'q')), std::string::npos) << check.err;
+}
+
+TEST(Cli, MistakesInOptionsExitWithTwoNamingTheOption) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* option;
+  } cases[] = {
+      {{"--startpos", "\xFF\xFE.txt", "check", Demo}, "--startpos"},
+      {{"--startpos", "\xE2\x82\xAC\xE2\x98\x83.txt", "check", Demo}, "--startpos"}, // a snowman
+      {{"copy", Demo, ""}, "DEST"},
+      {{"apply-patch", Demo, "p.kvt", ""}, "DEST"},
+      {{"make-patch", Demo, Demo, ""}, "OUT"},
+      {{"check", ""}, "DIR"},
+  };
+  for (const Case& c : cases) {
+    CliRun run = Cli(c.args);
+    EXPECT_EQ(run.code, 2) << c.option;
+    EXPECT_NE(run.err.find(c.option), std::string::npos) << run.err;
+  }
+}
+
+TEST(Cli, AFailedCopyLeavesNoFolderItMade) {
+  TempDir dir;
+  SetWriteFault([](const std::filesystem::path& target) -> std::optional<size_t> {
+    return target.filename() == "ab_units.txt" ? std::optional<size_t>(3) : std::nullopt;
+  });
+  auto made = dir.Path() / "new" / "dest";
+  CliRun run = Cli({"copy", Demo, made.string()});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("ab_units.txt: Input/output error"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "new"));
+
+  auto existing = dir.Path() / "existing";
+  std::filesystem::create_directories(existing);
+  EXPECT_EQ(Cli({"copy", Demo, existing.string()}).code, 1);
+  EXPECT_TRUE(std::filesystem::is_empty(existing)) << "as it was";
+  SetWriteFault({});
+}
+
+// Files of other kinds are refused where they are read and where they would be written.
+TEST(Cli, OnlyRegularFilesAreReadOrWritten) {
+  TempDir dir;
+  auto pipe = dir.Path() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto kept = dir.Path() / "kept.kvt";
+  WriteFile(kept, "kept");
+  auto link = dir.Path() / "link.kvt";
+  std::filesystem::create_symlink(kept, link);
+  auto dest = dir.Path() / "dest";
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"make-patch", Demo, Demo, pipe.string()}, "pipe: not a regular file"},
+      {{"make-patch", Demo, Demo, link.string()}, "link.kvt: a symbolic link"},
+      {{"apply-patch", Demo, pipe.string(), dest.string()}, "pipe: not a regular file"},
+      {{"--struc", pipe.string(), "check", Demo}, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    CliRun run = c.args.front() == "--struc" ? RunProgram(c.args) : Cli(c.args);
+    EXPECT_EQ(run.code, 1) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(ReadFile(kept), "kept");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_FALSE(std::filesystem::exists(dest));
 }

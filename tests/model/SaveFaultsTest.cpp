@@ -1,12 +1,17 @@
 // Faults while saving: the previous files stay whole, the error names the file and the reason,
 // the edits stay in memory, and a save after the fault is gone succeeds.
+#include "DataFolderLock.h"
 #include "KVDStruc.h"
 #include "TestFiles.h"
 #include "TextFile.h"
 
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vorkant;
 
@@ -22,11 +27,14 @@ std::unique_ptr<tKVDStructureData> LoadedGame(const std::filesystem::path& folde
   return data;
 }
 
-// Every file below folder with its bytes.
-std::map<std::filesystem::path, std::string> FilesBelow(const std::filesystem::path& folder) {
-  std::map<std::filesystem::path, std::string> files;
+using FileMap = std::map<std::filesystem::path, std::string>;
+
+// Every file below folder, by its path inside it, with its bytes.
+FileMap FilesBelow(const std::filesystem::path& folder) {
+  FileMap files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-    if (entry.is_regular_file()) files[entry.path()] = ReadFile(entry.path());
+    if (entry.is_regular_file())
+      files[entry.path().lexically_relative(folder)] = ReadFile(entry.path());
   return files;
 }
 
@@ -94,6 +102,27 @@ const SaveFault Faults[] = {
     {"the write of a table fails part-way", DataFolder,
      [](const auto&) { FailHalfWayThrough("units.txt"); }, [](const auto&) { SetWriteFault({}); },
      "units.txt", "Input/output error"},
+    {"a symbolic link stands where a table goes", DataFolder,
+     [](const auto& folder) {
+       std::filesystem::rename(folder / "data" / "units.txt", folder / "units-elsewhere.txt");
+       std::filesystem::create_symlink("../units-elsewhere.txt", folder / "data" / "units.txt");
+     },
+     [](const auto& folder) { std::filesystem::remove(folder / "data" / "units.txt"); },
+     "units.txt", "a symbolic link"},
+    {"a pipe stands where a string file goes", DataFolder,
+     [](const auto& folder) {
+       std::filesystem::remove(folder / "data" / "text" / "s05.txt");
+       ASSERT_EQ(::mkfifo((folder / "data" / "text" / "s05.txt").c_str(), 0600), 0);
+     },
+     [](const auto& folder) { std::filesystem::remove(folder / "data" / "text" / "s05.txt"); },
+     "s05.txt", "not a regular file"},
+    {"a link to a device stands where the patch goes", Patch,
+     [](const auto& folder) {
+       std::filesystem::remove(folder / "edits.kvt");
+       std::filesystem::create_symlink("/dev/null", folder / "edits.kvt");
+     },
+     [](const auto& folder) { std::filesystem::remove(folder / "edits.kvt"); }, "edits.kvt",
+     "a symbolic link"},
     {"the write fails part-way", Patch, [](const auto&) { FailHalfWayThrough("edits.kvt"); },
      [](const auto&) { SetWriteFault({}); }, "edits.kvt", "Input/output error"},
     {"a folder stands where the patch goes", Patch,
@@ -141,3 +170,166 @@ TEST_P(SaveFaults, KeepThePreviousFilesAndTheEdits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saving, SaveFaults, testing::ValuesIn(Faults));
+
+namespace {
+
+// Edits that change two tables and a string file: a save replaces three files.
+void EditThreeFiles(tKVDStructureData& data) {
+  data.Table(TableUnits).Row(0).Field(2).SetText("777");
+  data.Table(TableProjectiles).Row(0).Field(1).SetText("9");
+  data.StringFile(3).SetValue("k3", "edited");
+}
+
+// A save stopped or killed part-way, then the folder loaded again (which finishes the save when
+// its journal was written) and saved again (which removes what the stop left): the folder holds
+// the files of the old save or of the new one, nothing else.
+class FolderSaveStops : public testing::Test {
+protected:
+  void SetUp() override {
+    Data = LoadedGame(Game);
+    OldCost = Data->Table(TableUnits).Row(0).Field(2).GetText();
+    Data->SaveDirectory(Dir.Path() / "old");
+    Old = FilesBelow(Dir.Path() / "old");
+    EditThreeFiles(*Data);
+    Data->SaveDirectory(Dir.Path() / "new");
+    New = FilesBelow(Dir.Path() / "new");
+    ASSERT_EQ(Old.size(), New.size());
+  }
+
+  // A copy of the old save to stop a save in.
+  std::filesystem::path OldFolder(int stop) {
+    auto folder = Dir.Path() / ("stop" + std::to_string(stop));
+    std::filesystem::copy(Dir.Path() / "old", folder, std::filesystem::copy_options::recursive);
+    return folder;
+  }
+
+  void ExpectOldOrNew(const std::filesystem::path& folder, int stop) {
+    auto loaded = LoadedGame(folder);
+    FileMap files = FilesBelow(folder);
+    std::erase_if(files, [](const auto& file) { return file.first.extension() == ".tmp"; });
+    EXPECT_TRUE(files == Old || files == New) << "stopped at step " << stop;
+    EXPECT_EQ(loaded->Table(TableUnits).Row(0).Field(2).GetText(), files == New ? "777" : OldCost);
+    loaded->SaveDirectory(folder);
+    EXPECT_EQ(FilesBelow(folder), files) << "stopped at step " << stop;
+  }
+
+  TempDir Dir;
+  std::unique_ptr<tKVDStructureData> Data;
+  FileMap Old, New;
+  std::string OldCost;
+};
+
+} // namespace
+
+TEST_F(FolderSaveStops, AtEveryStepOfTheCommit) {
+  int steps = 0;
+  for (int stop = 0;; ++stop) {
+    const auto folder = OldFolder(stop);
+    int step = 0;
+    SetCommitFault([&](const std::filesystem::path&) { return step++ == stop; });
+    bool stopped = false;
+    try {
+      Data->SaveDirectory(folder);
+    } catch (const EInOutError& e) {
+      stopped = true;
+      EXPECT_NE(std::string(e.what()).find("Input/output error"), std::string::npos) << e.what();
+    }
+    SetCommitFault({});
+    ExpectOldOrNew(folder, stop);
+    if (!stopped) break;
+    steps = step;
+  }
+  // The journal written, three renames, the journal removed.
+  EXPECT_EQ(steps, 5);
+}
+
+TEST_F(FolderSaveStops, KilledAtEveryStep) {
+  for (int stop = 0;; ++stop) {
+    const auto folder = OldFolder(stop);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // At the step, tell the parent and wait to be killed; the writes of the temporaries count.
+      int step = 0;
+      auto waitAtStop = [&] {
+        if (step++ != stop) return;
+        ssize_t ignored = ::write(ready[1], "k", 1);
+        (void)ignored;
+        for (;;) ::pause();
+      };
+      SetWriteFault([&](const std::filesystem::path&) -> std::optional<size_t> {
+        waitAtStop();
+        return std::nullopt;
+      });
+      SetCommitFault([&](const std::filesystem::path&) {
+        waitAtStop();
+        return false;
+      });
+      try {
+        Data->SaveDirectory(folder);
+      } catch (...) {
+        ::_exit(2);
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char signal;
+    const bool atStop = ::read(ready[0], &signal, 1) == 1;
+    ::close(ready[0]);
+    if (atStop) ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!atStop) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      EXPECT_EQ(FilesBelow(folder), New);
+      EXPECT_GE(stop, 8) << "three writes, the journal, three renames, the journal removed";
+      break;
+    }
+    // The system released the lock of the killed save.
+    EXPECT_FALSE(tDataFolderLock::HeldByAnotherProcess(folder));
+    ExpectOldOrNew(folder, stop);
+  }
+}
+
+TEST(DataFolderLock, ASecondWriterWaitsThenFailsNamingTheFolder) {
+  TempDir dir;
+  const auto folder = dir.Path() / "saved";
+  std::filesystem::create_directories(folder);
+  auto data = LoadedGame(Game);
+  {
+    // The editor holds its folder while it is open, and saves into it.
+    tDataFolderLock open(folder);
+    EXPECT_FALSE(tDataFolderLock::HeldByAnotherProcess(folder));
+    data->SaveDirectory(folder);
+  }
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    tDataFolderLock other(folder);
+    ssize_t ignored = ::write(ready[1], "k", 1);
+    (void)ignored;
+    for (;;) ::pause();
+  }
+  char signal;
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  EXPECT_TRUE(tDataFolderLock::HeldByAnotherProcess(folder));
+  const FileMap before = FilesBelow(folder);
+  data->Table(TableUnits).Row(0).Field(2).SetText("777");
+  try {
+    data->SaveDirectory(folder);
+    ADD_FAILURE() << "saved into a folder another process holds";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Path(), folder);
+    EXPECT_NE(std::string(e.what()).find("another program"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(FilesBelow(folder), before);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_FALSE(tDataFolderLock::HeldByAnotherProcess(folder));
+  data->SaveDirectory(folder);
+  EXPECT_EQ(LoadedGame(folder)->Table(TableUnits).Row(0).Field(2).GetText(), "777");
+}

@@ -67,3 +67,53 @@ TEST(StartPositions, FileNamesMustStayInsideTheirFolder) {
   EXPECT_THROW(data.StartPositionPath("/game", "../c.txt"), EConvertError);
   EXPECT_THROW(data.ScanStartPositions("/nonexistent/c.txt"), EInOutError);
 }
+
+// A save writes one file per table and string file: two of them on one file would lose one.
+TEST(StartPositions, TwoTablesOrStringFilesOnOneFileAreRefused) {
+  tKVDStructureData names(Structure);
+  const tStringList& tables = names.List(ListTableFiles);
+  const tStringList& strings = names.List(ListStringFiles);
+  struct Case {
+    const char* line;
+    std::string first, second; // the entries named
+  } cases[] = {
+      {"Prodfiles:: \"units.txt\" \"units.txt\"", std::string(tables.NameAt(TableBuildings)),
+       std::string(tables.NameAt(TableUnits))},
+      {"Prodfiles:: \"Projectiles.TXT\" \"buildings.txt\"",
+       std::string(tables.NameAt(TableProjectiles)), std::string(tables.NameAt(TableUnits))},
+      {"RegionSpecificFile:: \"s05.txt\"", std::string(strings.NameAt(5)),
+       std::string(strings.NameAt(LocRegionStrings))},
+      {"FactionSpecificFile:: \"s19.txt\"", std::string(strings.NameAt(LocRegionStrings)),
+       std::string(strings.NameAt(LocFactionStrings))},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir.Path() / "c.txt", std::string("DeclareFaction:: \"x\"\r\n") + c.line + "\r\n");
+    tKVDStructureData data(Structure);
+    try {
+      data.ScanStartPositions(dir.Path() / "c.txt");
+      ADD_FAILURE() << c.line << ": not refused";
+    } catch (const EConvertError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(PathText(dir.Path() / "c.txt")), std::string::npos) << message;
+      EXPECT_NE(message.find("\"" + c.first + "\" and "), std::string::npos) << message;
+      EXPECT_NE(message.find("\"" + c.second + "\" are both"), std::string::npos) << message;
+    }
+    EXPECT_EQ(data.List(ListFactions).Count(), 2) << "nothing changed";
+    EXPECT_EQ(data.TableFileName(TableUnits), "units.txt");
+    EXPECT_EQ(data.StringFileName(LocRegionStrings), "s19.txt");
+  }
+
+  // The structure description itself may not do it either.
+  TempDir dir;
+  std::string structure = ReadFile(Structure);
+  structure.replace(structure.find("=s04.txt"), 8, "=s03.txt");
+  WriteFile(dir.Path() / "kvdstruc.ini", structure);
+  try {
+    tKVDStructureData data(dir.Path() / "kvdstruc.ini");
+    ADD_FAILURE() << "not refused";
+  } catch (const EConvertError& e) {
+    EXPECT_NE(std::string(e.what()).find("kvdstruc.ini: the string file"), std::string::npos)
+        << e.what();
+  }
+}
