@@ -66,6 +66,7 @@ private:
 };
 
 void Check(tKVDStructureData& data, std::ostream& out) {
+  data.CheckTablesReload();
   for (int position = 0; position < 3; ++position)
     out << fmt::format("table {}: {} rows\n", TerminalText(data.TableFileName(position)),
                        data.Table(position).RowCount());
@@ -86,6 +87,10 @@ void PrintRatings(const tKVDStructureData& data, const std::vector<int>& checked
     for (int k = 1; k <= 5; ++k) out << '\t' << StatisticText(UnitStatistic(unit, k, options));
     out << '\t' << RatingText(UnitRating(unit, options)) << '\n';
   }
+}
+
+void PrintWarnings(const tPatchWarnings& warnings, std::ostream& err) {
+  for (const std::string& warning : warnings) err << "warning: " << TerminalText(warning) << '\n';
 }
 
 void RequireFile(const std::filesystem::path& path) {
@@ -117,6 +122,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   makePatch->add_option("BASE", base, "Base data folder")->required();
   makePatch->add_option("DIR", dir, "Edited data folder")->required();
   makePatch->add_option("OUT", patch, "Patch file to write")->required();
+  bool strict = false;
+  makePatch->add_flag("--strict", strict,
+                      "Fail, writing nothing, when the patch cannot carry every row");
   auto* applyPatch = app.add_subcommand("apply-patch", "Apply PATCH onto DIR and save into DEST");
   applyPatch->add_option("DIR", dir, "Data folder to read")->required();
   applyPatch->add_option("PATCH", patch, "Patch file")->required();
@@ -141,11 +149,21 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } else if (copy->parsed()) {
       loader.Load(source).SaveDirectory(dest);
     } else if (makePatch->parsed()) {
-      loader.Load(dir).SavePatch(base, patch, nullptr);
+      bool written =
+          loader.Load(dir).SavePatch(base, patch, nullptr, [&](const tPatchWarnings& warnings) {
+            PrintWarnings(warnings, err);
+            return !strict;
+          });
+      if (!written) {
+        err << "--strict: the patch cannot carry every row; nothing written\n";
+        return ExitRejected;
+      }
     } else if (applyPatch->parsed()) {
       RequireFile(patch);
       tKVDStructureData& data = loader.Load(dir);
-      data.LoadPatch(patch);
+      tPatchWarnings warnings;
+      data.LoadPatch(patch, &warnings);
+      PrintWarnings(warnings, err);
       data.SaveDirectory(dest);
     } else if (ratings->parsed()) {
       PrintRatings(loader.Load(dir), options, out);
