@@ -299,11 +299,6 @@ std::string tKVDTableRow::Difference(const tKVDTableRow& base) const {
   bool anyChange = false;
   for (int c = 0; c < FieldCount(); ++c) {
     std::string cell = Field(c).Difference(base.Field(c));
-    // A cell whose very text is the marker would read back as "unchanged".
-    if (Field(c).GetText() == UnchangedMarker && base.Field(c).GetText() != UnchangedMarker)
-      throw EConvertError(fmt::format("column {}: the text '{}' is the unchanged marker of "
-                                      "patches and cannot be carried by one",
-                                      c, UnchangedMarker));
     anyChange = anyChange || cell != UnchangedMarker;
     if (c > 0) out += '\t';
     out += cell;
@@ -590,12 +585,14 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out,
     matched[static_cast<size_t>(r)] = true;
     if (shadowedInBase[static_cast<size_t>(i)] >= 0 || shadowedHere[static_cast<size_t>(r)] >= 0)
       continue;
-    std::string d;
-    try {
-      d = Row(r).Difference(base.Row(i));
-    } catch (const EConvertError& e) {
-      throw EConvertError(fmt::format("row '{}', {}", name, e.what()));
-    }
+    // A cell whose very text is the marker would read back as "unchanged".
+    for (int c = 0; c < ColumnCount(); ++c)
+      if (Row(r).Field(c).GetText() == UnchangedMarker &&
+          base.Row(i).Field(c).GetText() != UnchangedMarker)
+        throw EConvertError(fmt::format("row '{}', column {}: the text '{}' is the unchanged "
+                                        "marker of patches and cannot be carried by one",
+                                        name, c, UnchangedMarker));
+    std::string d = Row(r).Difference(base.Row(i));
     // Keyed by the name that found the row: a row renamed here would otherwise be looked up
     // under its new name, unknown to the base or, worse, another row's.
     if (d != UnchangedMarker) out.Add(name + "=" + d);
