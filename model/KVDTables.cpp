@@ -557,7 +557,7 @@ std::vector<std::string> tKVDTable::NameAliases() const {
 
 namespace {
 
-void Describe(std::vector<std::string>* out, std::string text) {
+void AddOnce(std::vector<std::string>* out, std::string text) {
   if (out && std::find(out->begin(), out->end(), text) == out->end())
     out->push_back(std::move(text));
 }
@@ -571,7 +571,7 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out,
   std::vector<std::string> pairs;
   const std::vector<int> shadowedHere = ShadowingRows(&pairs);
   const std::vector<int> shadowedInBase = base.ShadowingRows(&pairs);
-  for (std::string& pair : pairs) Describe(uncarried, std::move(pair));
+  for (std::string& pair : pairs) AddOnce(uncarried, std::move(pair));
   std::vector<bool> matched(Rows.size(), false);
   bool allNamed = true;
   for (int i = 0; i < base.RowCount(); ++i) {
@@ -579,7 +579,7 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out,
     int r = TableKind == KindFixedRows ? (i < RowCount() ? i : -1) : RowIndexOf(name);
     if (r < 0) {
       allNamed = false;
-      Describe(uncarried, fmt::format("row '{}' is in the base only (removed or renamed)", name));
+      AddOnce(uncarried, fmt::format("row '{}' is in the base only (removed or renamed)", name));
       continue;
     }
     matched[static_cast<size_t>(r)] = true;
@@ -599,8 +599,7 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out,
   }
   for (int r = 0; r < RowCount(); ++r)
     if (!matched[static_cast<size_t>(r)] && shadowedHere[static_cast<size_t>(r)] < 0)
-      Describe(uncarried,
-               fmt::format("row '{}' is not in the base (added or renamed)", RowName(r)));
+      AddOnce(uncarried, fmt::format("row '{}' is not in the base (added or renamed)", RowName(r)));
   return allNamed;
 }
 
@@ -633,20 +632,20 @@ bool tKVDTable::Apply(const tStringList& lines, std::vector<std::string>* skippe
     int row = eq == std::string::npos ? -1 : RowIndexOf(name);
     if (row < 0) {
       allNamed = false;
-      Describe(skipped, fmt::format("row '{}' is not in the data: skipped", name));
+      AddOnce(skipped, fmt::format("row '{}' is not in the data: skipped", name));
       continue;
     }
     // A name that is not the row's very own may have meant a row the list cannot reach.
     if (shadowing[static_cast<size_t>(row)] >= 0 ||
         (aliased[static_cast<size_t>(row)] && RowName(row) != name)) {
-      Describe(skipped,
-               fmt::format("row '{}' names rows that differ only in letter case: skipped", name));
+      AddOnce(skipped,
+              fmt::format("row '{}' names rows that differ only in letter case: skipped", name));
       continue;
     }
     if (applied[static_cast<size_t>(row)])
-      Describe(skipped, fmt::format("row '{}' is named more than once: its lines are applied in "
-                                    "order",
-                                    name));
+      AddOnce(skipped, fmt::format("row '{}' is named more than once: its lines are applied in "
+                                   "order",
+                                   name));
     applied[static_cast<size_t>(row)] = true;
     // The whole text after the first "=": a changed cell may hold "=" itself.
     try {

@@ -218,7 +218,7 @@ bool Reported(const tPatchWarnings& warnings, const std::string& file, const std
 
 } // namespace
 
-TEST(PatchRoundTrip, RandomEditsComeBackOrAreReported) {
+TEST(PatchRoundTrip, EditsComeBackOrAreReported) {
   const unsigned seed = EnvironmentOr("VORKANT_ROUND_TRIP_SEED", 15);
   const unsigned steps = EnvironmentOr("VORKANT_ROUND_TRIP_STEPS", 200);
   TempDir dir;
