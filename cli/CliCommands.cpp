@@ -82,6 +82,7 @@ private:
 };
 
 void Check(tKVDStructureData& data, std::ostream& out) {
+  data.CheckTablesReload();
   for (int position = 0; position < 3; ++position)
     out << fmt::format("table {}: {} rows\n", TerminalText(data.TableFileName(position)),
                        data.Table(position).RowCount());
@@ -114,6 +115,10 @@ void PrintRatings(const tKVDStructureData& data, const std::filesystem::path& st
                                       PathText(structure)));
     }
   }
+}
+
+void PrintWarnings(const tPatchWarnings& warnings, std::ostream& err) {
+  for (const std::string& warning : warnings) err << "warning: " << TerminalText(warning) << '\n';
 }
 
 // A patch that is not there would read as an empty one; one that is no regular file is refused
@@ -165,6 +170,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   makePatch->add_option("BASE", base, "Base data folder")->required()->check(NonEmpty);
   makePatch->add_option("DIR", dir, "Edited data folder")->required()->check(NonEmpty);
   makePatch->add_option("OUT", patch, "Patch file to write")->required()->check(NonEmpty);
+  bool strict = false;
+  makePatch->add_flag("--strict", strict,
+                      "Fail, writing nothing, when the patch cannot carry every row");
   auto* applyPatch = app.add_subcommand("apply-patch", "Apply PATCH onto DIR and save into DEST");
   applyPatch->add_option("DIR", dir, "Data folder to read")->required()->check(NonEmpty);
   applyPatch->add_option("PATCH", patch, "Patch file")->required()->check(NonEmpty);
@@ -189,11 +197,21 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } else if (copy->parsed()) {
       loader.Load(source).SaveDirectory(dest);
     } else if (makePatch->parsed()) {
-      loader.Load(dir).SavePatch(base, patch, nullptr);
+      bool written =
+          loader.Load(dir).SavePatch(base, patch, nullptr, [&](const tPatchWarnings& warnings) {
+            PrintWarnings(warnings, err);
+            return !strict;
+          });
+      if (!written) {
+        err << "--strict: the patch cannot carry every row; nothing written\n";
+        return ExitRejected;
+      }
     } else if (applyPatch->parsed()) {
       RequireFile(patch);
       tKVDStructureData& data = loader.Load(dir);
-      data.LoadPatch(patch);
+      tPatchWarnings warnings;
+      data.LoadPatch(patch, &warnings);
+      PrintWarnings(warnings, err);
       data.SaveDirectory(dest);
     } else if (ratings->parsed()) {
       PrintRatings(loader.Load(dir), loader.StructurePath(), options, out);

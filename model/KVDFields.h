@@ -72,7 +72,7 @@ public:
 protected:
   void ParseValue(std::string_view text) override;
   std::string FormatValue() const override;
-  // Elements pair by position over the shorter of the two lists.
+  // Elements pair by position; a list whose length differs from the base's is written whole.
   std::string ValueDifference(const tKVDField& base) const override;
   // Refuses, with EConvertError, elements that ApplyText must not store; all pass here.
   virtual void CheckItems(const std::vector<std::int32_t>& items) const;

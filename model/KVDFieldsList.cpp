@@ -71,15 +71,15 @@ std::string WriteElements(const std::vector<T>& items, Write write) {
   return '"' + JoinElements(items, write) + '"';
 }
 
-// "№" for an element equal to the base's, else its text; elements pair over the shorter list,
-// so neither list is read beyond its end and an element the other list lacks is not reported.
+// "№" for an element equal to the base's, else its text. Lists of different lengths (a level
+// count changed) are written whole, so that applying gives exactly these elements.
 template <class Get, class Write>
-std::string PositionalDifference(int count, Get mine, Get base, Write write) {
+std::string PositionalDifference(int count, int baseCount, Get mine, Get base, Write write) {
   std::string out;
-  bool changed = false;
+  bool changed = count != baseCount;
   for (int i = 0; i < count; ++i) {
     if (i > 0) out += ',';
-    if (mine(i) == base(i)) {
+    if (count == baseCount && mine(i) == base(i)) {
       out += UnchangedMarker;
     } else {
       out += write(mine(i));
@@ -127,8 +127,7 @@ std::string tKVDIntList::ValueDifference(const tKVDField& base) const {
   const auto* other = dynamic_cast<const tKVDIntList*>(&base);
   if (!other) throw EInvalidCast();
   auto item = [](const tKVDIntList& list) { return [&list](int i) { return list.GetItem(i); }; };
-  return PositionalDifference(std::min(Count(), other->Count()), item(*this), item(*other),
-                              IntToStr);
+  return PositionalDifference(Count(), other->Count(), item(*this), item(*other), IntToStr);
 }
 
 void tKVDIntList::ApplyText(std::string_view text) {
@@ -174,8 +173,7 @@ std::string tKVDFloatList::ValueDifference(const tKVDField& base) const {
   auto item = [](const tKVDFloatList& list) {
     return [&list](int i) { return list.GetRealItem(i); };
   };
-  return PositionalDifference(std::min(Count(), other->Count()), item(*this), item(*other),
-                              WriteReal);
+  return PositionalDifference(Count(), other->Count(), item(*this), item(*other), WriteReal);
 }
 
 void tKVDFloatList::ApplyText(std::string_view text) {

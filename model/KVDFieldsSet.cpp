@@ -52,6 +52,17 @@ std::vector<std::string_view> MemberNames(const tKVDEnumItems& set, const tStrin
   return out;
 }
 
+// Sets of two fields may name entries of different lists (a base read with its own row names):
+// they are then compared by the names of their members.
+bool SameMembers(const tKVDEnumItems& a, const tStringList* aNames, const tKVDEnumItems& b,
+                 const tStringList* bNames) {
+  if (aNames == bNames) return a == b;
+  std::vector<std::string_view> x = MemberNames(a, aNames), y = MemberNames(b, bNames);
+  std::sort(x.begin(), x.end());
+  std::sort(y.begin(), y.end());
+  return x == y;
+}
+
 std::string Join(const std::vector<std::string_view>& names, std::string_view separator) {
   std::string out;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -118,7 +129,9 @@ std::string tKVDEnumSet::FormatValue() const {
 std::string tKVDEnumSet::ValueDifference(const tKVDField& base) const {
   const auto* other = dynamic_cast<const tKVDEnumSet*>(&base);
   if (!other) throw EInvalidCast();
-  return other->mMembers == mMembers ? std::string(UnchangedMarker) : GetText();
+  return SameMembers(mMembers, mValueList, other->mMembers, other->mValueList)
+             ? std::string(UnchangedMarker)
+             : GetText();
 }
 
 // ---- build set -----------------------------------------------------------------------------
@@ -170,7 +183,11 @@ std::string tKVDBuildSet::FormatValue() const {
 
 std::string tKVDBuildSet::ValueDifference(const tKVDField& base) const {
   const auto* other = dynamic_cast<const tKVDBuildSet*>(&base);
-  if (other && other->mGroups != mGroups) return GetText();
+  if (other && !std::equal(mGroups.begin(), mGroups.end(), other->mGroups.begin(),
+                           other->mGroups.end(), [&](const auto& mine, const auto& theirs) {
+                             return SameMembers(mine, mValueList, theirs, other->mValueList);
+                           }))
+    return GetText();
   return tKVDEnumSet::ValueDifference(base);
 }
 

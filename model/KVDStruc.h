@@ -59,6 +59,11 @@ struct tKVDContents {
   std::vector<std::unique_ptr<tKVDLocalisation>> StringFiles;
 };
 
+// What a patch cannot carry, or what applying one skipped: one text per place, naming the file.
+using tPatchWarnings = std::vector<std::string>;
+// Asked with the warnings before a patch is written; true writes it all the same.
+using tPatchConfirm = std::function<bool(const tPatchWarnings&)>;
+
 class tKVDStructureData {
 public:
   // Reads the structure description and builds the lists, tables and string files.
@@ -102,15 +107,34 @@ public:
   std::filesystem::path StartPositionPath(const std::filesystem::path& dataFolder,
                                           std::string_view name) const;
 
-  void SavePatch(const std::filesystem::path& baseFolder, const std::filesystem::path& patchPath,
-                 const tStringList* description);
-  void MakePatch(const std::filesystem::path& baseFolder, tIniProfile& patch) const;
+  // Writes the patch of the data against the base folder. When the patch cannot carry all of
+  // the data (see MakePatch), confirm is asked with the list before anything is written; false,
+  // or no confirm, keeps the patch carrying what it can. Returns whether the file was written.
+  bool SavePatch(const std::filesystem::path& baseFolder, const std::filesystem::path& patchPath,
+                 const tStringList* description, const tPatchConfirm& confirm = {});
+  // Adds to warnings (when given) one text, naming the file, per row the patch cannot carry:
+  // rows on one side only (added, removed or renamed) and rows whose names differ only in
+  // letter case. The base folder is read with name lists of its own.
+  void MakePatch(const std::filesystem::path& baseFolder, tIniProfile& patch,
+                 tPatchWarnings* warnings = nullptr) const;
   // The same against contents held in memory, such as a copy taken at a load.
-  void MakePatch(const tKVDContents& base, tIniProfile& patch) const;
+  void MakePatch(const tKVDContents& base, tIniProfile& patch,
+                 tPatchWarnings* warnings = nullptr) const;
   // A copy of the tables and string files as they are now.
   tKVDContents CopyContents() const;
-  void LoadPatch(const std::filesystem::path& patchPath);
-  void ApplyPatch(const tIniProfile& patch);
+  // Applies a patch; adds to warnings (when given) what it names that the data lacks or names
+  // twice: sections, rows, keys and string files. Raises EConvertError, before the caller can
+  // write anything, when the patched tables would not load again (see CheckTablesReload).
+  void LoadPatch(const std::filesystem::path& patchPath, tPatchWarnings* warnings = nullptr);
+  void ApplyPatch(const tIniProfile& patch, tPatchWarnings* warnings = nullptr);
+  // Reads the tables as a folder saved now would be read, names from their own rows: raises
+  // EConvertError naming file, row, column and value for a row that would be refused (levels
+  // that do not agree, a name no row bears any more) and, naming both rows, for rows whose
+  // names differ only in letter case, but for the pairs in tolerated. The data set is not
+  // changed.
+  void CheckTablesReload(const std::vector<std::string>& tolerated = {}) const;
+  // The pairs of rows whose names differ only in letter case, each text naming the file.
+  std::vector<std::string> TableNameAliases() const;
   std::string ConversionMessage(const EKVDTableError& error) const;
 
 private:
@@ -146,7 +170,19 @@ private:
   // SaveDirectory, adding the outermost folder of each it made to made.
   void SaveDirectoryMaking(const std::filesystem::path& dataFolder,
                            std::vector<std::filesystem::path>& made) const;
-  void WriteTableDifference(int position, const tKVDTable& base, tIniProfile& patch) const;
+  // Tables read aside with name lists of their own, filled as a load of their folder fills the
+  // data set's; the tables borrow the lists.
+  struct tTablesAside {
+    tStringList UnitNames, BuildingLevels, BuildingNames;
+    std::vector<std::unique_ptr<tKVDTable>> Tables;
+  };
+  // open gives the bytes of the table file of a position, path names that file in errors.
+  std::unique_ptr<tTablesAside>
+  ReadTablesAside(const std::function<tTextReader(int position)>& open,
+                  const std::function<std::filesystem::path(int position)>& path) const;
+  void WriteTableDifference(int position, const tKVDTable& base, tIniProfile& patch,
+                            tPatchWarnings* warnings) const;
+  void WarnOfUnknownSections(const tIniProfile& patch, tPatchWarnings& warnings) const;
   void WriteStringFileDifference(int i, const tKVDLocalisation& base, tIniProfile& patch) const;
   // The trimmed file names of a file list's positions (the three tables, or every string file).
   std::vector<std::string> DataFileNames(int fileList) const;

@@ -218,22 +218,21 @@ std::unique_ptr<tKVDTable> tKVDStructureData::ReadTableAside(const std::filesyst
   return table;
 }
 
-void tKVDStructureData::ReadUnitNames(const std::filesystem::path& path) {
-  tTableLineReader lines(path, Table(TableUnits).HeaderMarker());
-  tStringList& names = List(ListUnitNames);
+namespace {
+
+void ScanUnitNames(tTableLineReader lines, tStringList& names) {
   names.Clear();
   std::int32_t row = 0;
   for (std::string line; lines.NextRow(line);)
     names.AddWithObject(std::string(TrimBlanks(DelimitedField(line, 1, '\t'))) + "=", row++);
 }
 
-void tKVDStructureData::ReadBuildingLevels(const std::filesystem::path& path) {
-  tTextReader reader(path);
-  tStringList& levels = List(ListBuildingLevels);
-  tStringList& names = List(ListBuildingNames);
+void ScanBuildingLevels(tTextReader reader, std::string_view header,
+                        const std::filesystem::path& path, tStringList& levels,
+                        tStringList& names) {
   levels.Clear();
   names.Clear();
-  SkipToHeader(reader, Table(TableBuildings).HeaderMarker(), path);
+  SkipToHeader(reader, header, path);
   for (std::int32_t row = 0;; ++row) {
     std::string_view line = reader.ReadLine();
     if (line.empty()) break;
@@ -250,6 +249,55 @@ void tKVDStructureData::ReadBuildingLevels(const std::filesystem::path& path) {
     names.AddWithObject(building.Name + "=" + std::to_string(building.LevelCount), row);
     if (reader.AtEnd()) break;
   }
+}
+
+} // namespace
+
+void tKVDStructureData::ReadUnitNames(const std::filesystem::path& path) {
+  ScanUnitNames(tTableLineReader(path, Table(TableUnits).HeaderMarker()), List(ListUnitNames));
+}
+
+void tKVDStructureData::ReadBuildingLevels(const std::filesystem::path& path) {
+  ScanBuildingLevels(tTextReader(path), Table(TableBuildings).HeaderMarker(), path,
+                     List(ListBuildingLevels), List(ListBuildingNames));
+}
+
+std::unique_ptr<tKVDStructureData::tTablesAside>
+tKVDStructureData::ReadTablesAside(const std::function<tTextReader(int position)>& open,
+                                   const std::function<std::filesystem::path(int)>& path) const {
+  auto aside = std::make_unique<tTablesAside>();
+  const std::pair<const tStringList*, tStringList*> ownLists[] = {
+      {&List(ListUnitNames), &aside->UnitNames},
+      {&List(ListBuildingLevels), &aside->BuildingLevels},
+      {&List(ListBuildingNames), &aside->BuildingNames}};
+  for (auto [list, own] : ownLists) {
+    own->SetSorted(list->Sorted());
+    own->SetCaseSensitive(list->CaseSensitive());
+  }
+  ScanUnitNames(
+      tTableLineReader(open(TableUnits), Table(TableUnits).HeaderMarker(), path(TableUnits)),
+      aside->UnitNames);
+  ScanBuildingLevels(open(TableBuildings), Table(TableBuildings).HeaderMarker(),
+                     path(TableBuildings), aside->BuildingLevels, aside->BuildingNames);
+  auto own = [&](const tStringList* list) -> const tStringList* {
+    for (auto [shared, mine] : ownLists)
+      if (list == shared) return mine;
+    return list;
+  };
+  for (int position = 0; position < 3; ++position) {
+    const tKVDTable& current = Table(position);
+    auto columns = std::make_shared<tKVDFieldTypeArr>(*FieldTypes(position));
+    for (tKVDColumn& column : *columns) column.ValueList = own(column.ValueList);
+    aside->Tables.push_back(std::make_unique<tKVDTable>(current.HeaderMarker(), columns,
+                                                        own(&current.RowNames()), current.Kind()));
+    try {
+      aside->Tables.back()->LoadFrom(open(position), path(position));
+    } catch (EKVDTableError& e) {
+      e.SetSourceTable(&current); // the table read aside is gone when the error is reported
+      throw;
+    }
+  }
+  return aside;
 }
 
 void tKVDStructureData::TakeDisplayNames(

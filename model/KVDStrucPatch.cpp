@@ -1,10 +1,12 @@
 // Patch files: the differences of the current data against a base folder, stored per table row
 // and per string in an INI file, and applied back onto a data set.
 #include "Codec.h"
+#include "Collation.h"
 #include "DataPaths.h"
 #include "KVDStruc.h"
 #include "TextHelpers.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace vorkant {
@@ -87,51 +89,67 @@ void ReadRowDifferences(const tIniProfile& patch, const std::string& file, tStri
 
 } // namespace
 
-void tKVDStructureData::SavePatch(const std::filesystem::path& baseFolder,
+bool tKVDStructureData::SavePatch(const std::filesystem::path& baseFolder,
                                   const std::filesystem::path& patchPath,
-                                  const tStringList* description) {
+                                  const tStringList* description, const tPatchConfirm& confirm) {
   // The new patch is built in memory and replaces the old file only once it is complete, so a
   // failure keeps the previous patch whole.
   tIniProfile patch(patchPath, tIniProfile::tStartEmpty{});
+  tPatchWarnings warnings;
   try {
     if (description && description->Count() > 0)
       patch.WriteValue(DescriptionSection, DescriptionSection, description->JoinCommaText());
-    MakePatch(baseFolder, patch);
+    MakePatch(baseFolder, patch, &warnings);
   } catch (...) {
     patch.Discard();
     throw;
   }
+  if (!warnings.empty() && confirm && !confirm(warnings)) {
+    patch.Discard();
+    return false;
+  }
   patch.Flush();
+  return true;
 }
 
-void tKVDStructureData::MakePatch(const std::filesystem::path& baseFolder,
-                                  tIniProfile& patch) const {
+void tKVDStructureData::MakePatch(const std::filesystem::path& baseFolder, tIniProfile& patch,
+                                  tPatchWarnings* warnings) const {
+  // The base is named by its own rows: the data's names may have changed since.
+  auto base = ReadTablesAside(
+      [&](int position) { return tTextReader(TableFilePath(baseFolder, position)); },
+      [&](int position) { return TableFilePath(baseFolder, position); });
   for (int position = 0; position < 3; ++position)
-    WriteTableDifference(position, *ReadTableAside(baseFolder, position), patch);
+    WriteTableDifference(position, *base->Tables[static_cast<size_t>(position)], patch, warnings);
   // One base string file at a time: a folder's string files may be large.
-  tKVDLocalisation base;
+  tKVDLocalisation baseStrings;
   for (int i = 0; i < StringFileCount(); ++i) {
-    base.LoadFromFile(StringFilePath(baseFolder, i));
-    WriteStringFileDifference(i, base, patch);
+    baseStrings.LoadFromFile(StringFilePath(baseFolder, i));
+    WriteStringFileDifference(i, baseStrings, patch);
   }
 }
 
-void tKVDStructureData::MakePatch(const tKVDContents& base, tIniProfile& patch) const {
+void tKVDStructureData::MakePatch(const tKVDContents& base, tIniProfile& patch,
+                                  tPatchWarnings* warnings) const {
   for (int position = 0; position < 3; ++position)
-    WriteTableDifference(position, *base.Tables.at(position), patch);
+    WriteTableDifference(position, *base.Tables.at(position), patch, warnings);
   for (int i = 0; i < StringFileCount(); ++i)
     WriteStringFileDifference(i, *base.StringFiles.at(i), patch);
 }
 
 void tKVDStructureData::WriteTableDifference(int position, const tKVDTable& base,
-                                             tIniProfile& patch) const {
+                                             tIniProfile& patch, tPatchWarnings* warnings) const {
   tStringList lines;
+  std::vector<std::string> uncarried;
+  const std::string file = TableFileName(position);
   try {
-    Table(position).Difference(base, lines);
+    Table(position).Difference(base, lines, &uncarried);
   } catch (const EConvertError& e) {
-    throw EConvertError(fmt::format("{}: {}", TableFileName(position), e.what()));
+    throw EConvertError(fmt::format("{}: {}", file, e.what()));
   }
-  WriteRowDifferences(lines, TableFileName(position), patch);
+  if (warnings)
+    for (const std::string& row : uncarried)
+      warnings->push_back(fmt::format("{}: {}; the patch does not carry it", file, row));
+  WriteRowDifferences(lines, file, patch);
 }
 
 void tKVDStructureData::WriteStringFileDifference(int i, const tKVDLocalisation& base,
@@ -147,7 +165,8 @@ void tKVDStructureData::WriteStringFileDifference(int i, const tKVDLocalisation&
   }
 }
 
-void tKVDStructureData::LoadPatch(const std::filesystem::path& patchPath) {
+void tKVDStructureData::LoadPatch(const std::filesystem::path& patchPath,
+                                  tPatchWarnings* warnings) {
   tIniProfile patch(patchPath);
   // A patch that is missing reads as an empty one; one that is there must be read whole, or a
   // part of it would be taken for all of it.
@@ -156,15 +175,61 @@ void tKVDStructureData::LoadPatch(const std::filesystem::path& patchPath) {
     throw EInOutError(patchPath, patch.ReadError());
   if (!patch.LayoutProblem().empty())
     throw EConvertError(fmt::format("{}: {}", PathText(patchPath), patch.LayoutProblem()));
-  ApplyPatch(patch);
+  ApplyPatch(patch, warnings);
 }
 
-void tKVDStructureData::ApplyPatch(const tIniProfile& patch) {
+// Sections no file of the data set reads, and sections given twice (only the first is read).
+void tKVDStructureData::WarnOfUnknownSections(const tIniProfile& patch,
+                                              tPatchWarnings& warnings) const {
+  std::vector<std::string> known = {UpperCaseText(DescriptionSection)};
+  for (int position = 0; position < 3; ++position) {
+    known.push_back(UpperCaseText(TableSection(TableFileName(position))));
+    known.push_back(UpperCaseText(MultilineTableSection(TableFileName(position))));
+  }
+  for (int i = 0; i < StringFileCount(); ++i)
+    known.push_back(UpperCaseText(LocSection(StringFileName(i))));
+  std::vector<std::string> seen;
+  for (const std::string& section : patch.SectionNames()) {
+    std::string folded = UpperCaseText(section);
+    if (std::find(seen.begin(), seen.end(), folded) != seen.end())
+      warnings.push_back(
+          fmt::format("[{}] is given more than once: only its first part is read", section));
+    else if (std::find(known.begin(), known.end(), folded) == known.end())
+      warnings.push_back(
+          fmt::format("[{}] names no table or string file of the data: ignored", section));
+    seen.push_back(std::move(folded));
+  }
+}
+
+namespace {
+
+// Keys of a string section given more than once: the patch reader matches keys without case.
+void WarnOfRepeatedKeys(const tStringList& lines, const std::string& section,
+                        tPatchWarnings& warnings) {
+  std::vector<std::string> seen;
+  for (int e = 0; e < lines.Count(); ++e) {
+    std::string folded = UpperCaseText(lines.NameAt(e));
+    if (std::find(seen.begin(), seen.end(), folded) != seen.end())
+      warnings.push_back(
+          fmt::format("[{}]: the key '{}' is given more than once", section, lines.NameAt(e)));
+    else
+      seen.push_back(std::move(folded));
+  }
+}
+
+} // namespace
+
+void tKVDStructureData::ApplyPatch(const tIniProfile& patch, tPatchWarnings* warnings) {
+  // Names alike but for letter case that the data held before are its own, not the patch's.
+  const std::vector<std::string> aliasesBefore = TableNameAliases();
+  tPatchWarnings found;
+  WarnOfUnknownSections(patch, found);
   tStringList lines;
   for (int position = 0; position < 3; ++position) {
     ReadRowDifferences(patch, TableFileName(position), lines);
+    std::vector<std::string> skipped;
     try {
-      Table(position).Apply(lines);
+      Table(position).Apply(lines, &skipped);
     } catch (EKVDTableError& e) {
       e.SetFileName(PathText(patch.Path()));
       throw;
@@ -172,11 +237,14 @@ void tKVDStructureData::ApplyPatch(const tIniProfile& patch) {
       throw EConvertError(fmt::format("{}, [{}], {}", PathText(patch.Path()),
                                       TableSection(TableFileName(position)), e.what()));
     }
+    for (const std::string& row : skipped)
+      found.push_back(fmt::format("[{}]: {}", TableSection(TableFileName(position)), row));
   }
   tKVDDifference difference;
   for (int i = 0; i < StringFileCount(); ++i) {
     patch.ReadSectionLines(LocSection(StringFileName(i)), lines);
     if (lines.Count() == 0) continue;
+    WarnOfRepeatedKeys(lines, LocSection(StringFileName(i)), found);
     difference.Clear();
     for (int e = 0; e < lines.Count(); ++e) {
       if (lines.Item(e).front() == '_')
@@ -191,6 +259,43 @@ void tKVDStructureData::ApplyPatch(const tIniProfile& patch) {
                                       LocSection(StringFileName(i)), e.what()));
     }
   }
+  if (warnings)
+    for (std::string& text : found)
+      warnings->push_back(fmt::format("{}: {}", PathText(patch.Path()), std::move(text)));
+  try {
+    CheckTablesReload(aliasesBefore);
+  } catch (const EConvertError& e) {
+    throw EConvertError(fmt::format("{}: the patched data would not load again: {}",
+                                    PathText(patch.Path()), e.what()));
+  }
+}
+
+void tKVDStructureData::CheckTablesReload(const std::vector<std::string>& tolerated) const {
+  std::string bytes[3];
+  for (int position = 0; position < 3; ++position) bytes[position] = Table(position).FormatFile();
+  auto fileOf = [&](int position) { return std::filesystem::path(TableFileName(position)); };
+  std::unique_ptr<tTablesAside> again;
+  try {
+    again = ReadTablesAside([&](int position) { return tTextReader::FromContent(bytes[position]); },
+                            fileOf);
+  } catch (const EKVDTableError& e) {
+    throw EConvertError(fmt::format("{}, row '{}', column {}: '{}' does not convert", e.FileName(),
+                                    e.RowName(), e.ColumnIndex(), e.ValueText()));
+  }
+  for (int position = 0; position < 3; ++position)
+    for (const std::string& pair : again->Tables[static_cast<size_t>(position)]->NameAliases()) {
+      std::string text = fmt::format("{}: {}", TableFileName(position), pair);
+      if (std::find(tolerated.begin(), tolerated.end(), text) == tolerated.end())
+        throw EConvertError(text);
+    }
+}
+
+std::vector<std::string> tKVDStructureData::TableNameAliases() const {
+  std::vector<std::string> all;
+  for (int position = 0; position < 3; ++position)
+    for (const std::string& pair : Table(position).NameAliases())
+      all.push_back(fmt::format("{}: {}", TableFileName(position), pair));
+  return all;
 }
 
 std::string tKVDStructureData::ConversionMessage(const EKVDTableError& error) const {

@@ -5,6 +5,7 @@
 #include "TextFile.h"
 #include "TextHelpers.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace vorkant {
@@ -205,7 +206,11 @@ void SkipToHeader(tTextReader& reader, std::string_view header, const std::files
 }
 
 tTableLineReader::tTableLineReader(const std::filesystem::path& path, std::string_view header)
-    : Reader(path) {
+    : tTableLineReader(tTextReader(path), header, path) {}
+
+tTableLineReader::tTableLineReader(tTextReader reader, std::string_view header,
+                                   const std::filesystem::path& path)
+    : Reader(std::move(reader)) {
   SkipToHeader(Reader, header, path);
 }
 
@@ -247,15 +252,7 @@ const tKVDField& tKVDTableRow::Field(int i) const {
 }
 
 void tKVDTableRow::Parse(std::string_view line) {
-  if (Owner->Kind() == KindLevelRows) {
-    std::int32_t levels = StrToInt(DelimitedField(line, 1, '\t'));
-    // Every field of the row gets levels + 1 elements: a negative or absurd count would
-    // allocate nothing sensible.
-    if (levels < 0 || levels > MaxLevelCount)
-      throw EConvertError(
-          fmt::format("level count {} is out of range 0..{}", levels, MaxLevelCount));
-    for (auto& field : Fields) field->SetCount(levels + 1);
-  }
+  if (Owner->Kind() == KindLevelRows) ResizeToLevels(DelimitedField(line, 1, '\t'));
   CellCutter cells(line);
   const int last = FieldCount() - 1;
   for (int c = 0; c < last; ++c) {
@@ -276,6 +273,15 @@ void tKVDTableRow::Parse(std::string_view line) {
     e.SetColumnIndex(last);
     throw;
   }
+}
+
+void tKVDTableRow::ResizeToLevels(std::string_view levelCount) {
+  std::int32_t levels = StrToInt(levelCount);
+  // Every field of the row gets levels + 1 elements: a negative or absurd count would
+  // allocate nothing sensible.
+  if (levels < 0 || levels > MaxLevelCount)
+    throw EConvertError(fmt::format("level count {} is out of range 0..{}", levels, MaxLevelCount));
+  for (auto& field : Fields) field->SetCount(levels + 1);
 }
 
 std::string tKVDTableRow::Format() const {
@@ -309,7 +315,11 @@ void tKVDTableRow::Apply(std::string_view difference) {
   const int last = FieldCount() - 1;
   for (int c = 0; c < last; ++c) {
     bool tabFollows = false;
-    ApplyCellOf(c, cells.Next(tabFollows));
+    std::string_view cell = cells.Next(tabFollows);
+    // A new level count resizes every list of the row before its cells are applied, so that
+    // they take the elements of the new levels.
+    if (c == 0 && Owner->Kind() == KindLevelRows && cell != UnchangedMarker) ResizeToLevels(cell);
+    ApplyCellOf(c, cell);
     if (!tabFollows) return;
   }
   ApplyCellOf(last, cells.Remainder());
@@ -374,8 +384,14 @@ std::string tKVDTable::RowName(int i) const {
 void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
   Rows.clear();
   Layout.reset();
+  LoadFrom(tTextReader(path), path);
+}
+
+void tKVDTable::LoadFrom(tTextReader reader, const std::filesystem::path& path) {
+  Rows.clear();
+  Layout.reset();
   auto layout = std::make_shared<tFileLayout>();
-  tTableLineReader lines(path, HeaderText());
+  tTableLineReader lines(std::move(reader), HeaderText(), path);
   for (std::string line; lines.NextRow(line);) {
     layout->Rows.push_back({lines.RowBegin(), lines.RowEnd()});
     Rows.push_back(std::make_unique<tKVDTableRow>(*this));
@@ -506,33 +522,84 @@ std::string tKVDTable::FormatAnew() const {
   return out.Content();
 }
 
-bool tKVDTable::Difference(const tKVDTable& base, tStringList& out) const {
-  out.Clear();
-  if (TableKind == KindFixedRows) {
-    for (int i = 0; i < base.RowCount(); ++i) {
-      if (i >= RowCount())
-        throw EConvertError(fmt::format("row {} \"{}\" of the base has no row here: the table "
-                                        "ends after {} rows, and a patch cannot remove a row",
-                                        i, base.RowName(i), RowCount()));
-      std::string d = Row(i).Difference(base.Row(i));
-      if (d != UnchangedMarker) out.Add(RowName(i) + "=" + d);
-    }
-    return true;
+int tKVDTable::RowIndexOf(std::string_view name) const {
+  int entry = RowNameList->IndexOfName(name);
+  if (entry < 0) return -1;
+  int row = TableKind == KindFixedRows ? entry : RowNameList->IntegerAt(entry);
+  return row < RowCount() ? row : -1;
+}
+
+std::vector<int> tKVDTable::FirstRowsOfNames() const {
+  std::vector<int> first(Rows.size());
+  for (int r = 0; r < RowCount(); ++r)
+    first[static_cast<size_t>(r)] = TableKind == KindFixedRows ? r : RowIndexOf(RowName(r));
+  return first;
+}
+
+std::vector<int> tKVDTable::ShadowingRows(std::vector<std::string>* pairs) const {
+  std::vector<int> shadowing = FirstRowsOfNames();
+  for (size_t r = 0; r < shadowing.size(); ++r) {
+    if (shadowing[r] == static_cast<int>(r)) shadowing[r] = -1;
+    if (shadowing[r] < 0 || !pairs) continue;
+    pairs->push_back(fmt::format("row {} '{}' has a name a patch cannot tell apart from that of "
+                                 "row {} '{}' (they differ at most in letter case)",
+                                 r, RowName(static_cast<int>(r)), shadowing[r],
+                                 RowName(shadowing[r])));
   }
+  return shadowing;
+}
+
+std::vector<std::string> tKVDTable::NameAliases() const {
+  std::vector<std::string> pairs;
+  ShadowingRows(&pairs);
+  return pairs;
+}
+
+namespace {
+
+void AddOnce(std::vector<std::string>* out, std::string text) {
+  if (out && std::find(out->begin(), out->end(), text) == out->end())
+    out->push_back(std::move(text));
+}
+
+} // namespace
+
+bool tKVDTable::Difference(const tKVDTable& base, tStringList& out,
+                           std::vector<std::string>* uncarried) const {
+  out.Clear();
+  // A row whose name finds another row first cannot be keyed; the row it finds still can.
+  std::vector<std::string> pairs;
+  const std::vector<int> shadowedHere = ShadowingRows(&pairs);
+  const std::vector<int> shadowedInBase = base.ShadowingRows(&pairs);
+  for (std::string& pair : pairs) AddOnce(uncarried, std::move(pair));
+  std::vector<bool> matched(Rows.size(), false);
   bool allNamed = true;
   for (int i = 0; i < base.RowCount(); ++i) {
     const std::string name = base.RowName(i);
-    int entry = RowNameList->IndexOfName(name);
-    if (entry < 0) {
+    int r = TableKind == KindFixedRows ? (i < RowCount() ? i : -1) : RowIndexOf(name);
+    if (r < 0) {
       allNamed = false;
+      AddOnce(uncarried, fmt::format("row '{}' is in the base only (removed or renamed)", name));
       continue;
     }
-    int r = RowNameList->IntegerAt(entry);
+    matched[static_cast<size_t>(r)] = true;
+    if (shadowedInBase[static_cast<size_t>(i)] >= 0 || shadowedHere[static_cast<size_t>(r)] >= 0)
+      continue;
+    // A cell whose very text is the marker would read back as "unchanged".
+    for (int c = 0; c < ColumnCount(); ++c)
+      if (Row(r).Field(c).GetText() == UnchangedMarker &&
+          base.Row(i).Field(c).GetText() != UnchangedMarker)
+        throw EConvertError(fmt::format("row '{}', column {}: the text '{}' is the unchanged "
+                                        "marker of patches and cannot be carried by one",
+                                        name, c, UnchangedMarker));
     std::string d = Row(r).Difference(base.Row(i));
     // Keyed by the name that found the row: a row renamed here would otherwise be looked up
     // under its new name, unknown to the base or, worse, another row's.
     if (d != UnchangedMarker) out.Add(name + "=" + d);
   }
+  for (int r = 0; r < RowCount(); ++r)
+    if (!matched[static_cast<size_t>(r)] && shadowedHere[static_cast<size_t>(r)] < 0)
+      AddOnce(uncarried, fmt::format("row '{}' is not in the base (added or renamed)", RowName(r)));
   return allNamed;
 }
 
@@ -541,31 +608,46 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out) const {
 void tKVDTable::ApplyStorable(int row, std::string_view difference) {
   tKVDTableRow& target = Row(row);
   const std::string before = target.Format();
-  target.Apply(difference);
   try {
+    target.Apply(difference);
     StorableLine(row, target.Format());
-  } catch (const EConvertError&) {
+  } catch (...) {
+    // Half a difference could leave a row whose lists no longer agree with its level count.
     target.Parse(before);
     throw;
   }
 }
 
-bool tKVDTable::Apply(const tStringList& lines) {
+bool tKVDTable::Apply(const tStringList& lines, std::vector<std::string>* skipped) {
+  const std::vector<int> shadowing = ShadowingRows(nullptr);
+  std::vector<bool> aliased(Rows.size(), false);
+  for (int shadow : shadowing)
+    if (shadow >= 0) aliased[static_cast<size_t>(shadow)] = true;
+  std::vector<bool> applied(Rows.size(), false);
   bool allNamed = true;
   for (int i = 0; i < lines.Count(); ++i) {
     const std::string& line = lines.Item(i);
     size_t eq = line.find('=');
     std::string_view name = std::string_view(line).substr(0, eq);
-    int entry = eq == std::string::npos ? -1 : RowNameList->IndexOfName(name);
-    if (entry < 0) {
+    int row = eq == std::string::npos ? -1 : RowIndexOf(name);
+    if (row < 0) {
       allNamed = false;
+      AddOnce(skipped, fmt::format("row '{}' is not in the data: skipped", name));
       continue;
     }
+    // A name that is not the row's very own may have meant a row the list cannot reach.
+    if (shadowing[static_cast<size_t>(row)] >= 0 ||
+        (aliased[static_cast<size_t>(row)] && RowName(row) != name)) {
+      AddOnce(skipped,
+              fmt::format("row '{}' names rows that differ only in letter case: skipped", name));
+      continue;
+    }
+    if (applied[static_cast<size_t>(row)])
+      AddOnce(skipped, fmt::format("row '{}' is named more than once: its lines are applied in "
+                                   "order",
+                                   name));
+    applied[static_cast<size_t>(row)] = true;
     // The whole text after the first "=": a changed cell may hold "=" itself.
-    int row = TableKind == KindFixedRows ? entry : RowNameList->IntegerAt(entry);
-    if (row >= RowCount())
-      throw EConvertError(
-          fmt::format("row {} \"{}\": the table ends after {} rows", row, name, RowCount()));
     try {
       ApplyStorable(row, std::string_view(line).substr(eq + 1));
     } catch (EKVDTableError& e) {

@@ -152,6 +152,8 @@ class tTableLineReader {
 public:
   // Raises EInOutError for an unreadable file, EConvertError when no header line is found.
   tTableLineReader(const std::filesystem::path& path, std::string_view header);
+  // The same over bytes already read; path names them in errors.
+  tTableLineReader(tTextReader reader, std::string_view header, const std::filesystem::path& path);
   // The next row line; false at the end of the table.
   bool NextRow(std::string& line);
   // Where the row line just read stands in the file's bytes, its line ends included.
@@ -200,6 +202,8 @@ private:
 
   const tKVDTable* Owner;
 
+  // Gives every field levels + 1 elements; EConvertError for a count that is not 0..9999.
+  void ResizeToLevels(std::string_view levelCount);
   // Applies one cell; a failure learns its column.
   void ApplyCellOf(int column, std::string_view cell);
   std::vector<std::unique_ptr<tKVDField>> Fields;
@@ -213,6 +217,8 @@ public:
   std::string HeaderText() const;
   // Replaces all rows by the file's. On failure the rows read so far stay, the failing one too.
   void LoadFromFile(const std::filesystem::path& path);
+  // The same over a file's bytes already read; path names them in errors.
+  void LoadFrom(tTextReader reader, const std::filesystem::path& path);
   void SaveToFile(const std::filesystem::path& path) const;
   // The bytes SaveToFile writes: for a table read from a file, that file's bytes with the lines
   // of changed rows replaced (in the file's line ends); for a table made anew, the header, the
@@ -220,14 +226,20 @@ public:
   // break other than one after "),", a line that would end the table or read as a comment, a
   // line its row rule refuses) raises EConvertError naming the row, before anything is written.
   std::string FormatFile() const;
-  // Fills out with lines name=row difference; false when a base row has no name here. A base of
-  // fixed rows with more rows than this raises EConvertError naming the first missing row.
-  bool Difference(const tKVDTable& base, tStringList& out) const;
+  // Fills out with lines name=row difference; false when a base row has no name here. Rows a
+  // difference cannot carry (on one side only, or a row whose name finds another row, alike
+  // but for letter case) get no line; each is described in uncarried when it is given. A
+  // text cell holding the unchanged marker raises EConvertError naming row and column.
+  bool Difference(const tKVDTable& base, tStringList& out,
+                  std::vector<std::string>* uncarried = nullptr) const;
   // Applies lines name=row difference; false when a name is unknown (the line is skipped). A
-  // name whose row lies beyond this table raises EConvertError naming it. A difference that
-  // would leave a row FormatFile refuses raises EConvertError; that row is
+  // line naming one of rows alike but for letter case is applied only when it names the first
+  // of them exactly, never to another. What is skipped, and names given twice, are described in
+  // skipped when it is given. A
+  // difference that would leave a row FormatFile refuses raises EConvertError; that row is
   // restored, rows applied before it keep their new values.
-  bool Apply(const tStringList& lines);
+  bool Apply(const tStringList& lines, std::vector<std::string>* skipped = nullptr);
+
   // A further rule every row line must keep to be written or patched, for readers that see the
   // file before the table does; rule raises EConvertError saying what is wrong.
   void SetRowRule(std::function<void(std::string_view line)> rule) { RowRule = std::move(rule); }
@@ -236,6 +248,10 @@ public:
   void SwapRows(tKVDTable& other) noexcept;
   // Replaces all rows by copies of other's, a table of the same columns, cell texts exact.
   void CopyRowsFrom(const tKVDTable& other);
+
+  // A description of each pair of rows whose names differ only in letter case (or in what the
+  // name list ignores): no patch key tells them apart.
+  std::vector<std::string> NameAliases() const;
 
   int RowCount() const { return static_cast<int>(Rows.size()); }
   int ColumnCount() const { return static_cast<int>(Columns->size()); }
@@ -269,6 +285,14 @@ private:
   std::string Marker;
   std::function<void(std::string_view)> RowRule;
 
+  // The row the name list finds for name, -1 when it finds none.
+  int RowIndexOf(std::string_view name) const;
+  // For each row, the row that first bears a name equal to its own under the name list's rule,
+  // or -1 when the list does not find its name.
+  std::vector<int> FirstRowsOfNames() const;
+  // For each row, -1, or the row its name finds instead of it (names alike but for letter
+  // case); a description of each such pair is added to pairs when it is given.
+  std::vector<int> ShadowingRows(std::vector<std::string>* pairs) const;
   const std::string& StorableLine(int row, const std::string& line) const;
   std::string FormatAnew() const;
   std::string FormatInLayout() const;

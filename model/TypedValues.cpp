@@ -2,6 +2,7 @@
 
 #include "KVDFields.h"
 #include "KVDNumbers.h"
+#include "TextHelpers.h"
 
 namespace vorkant {
 namespace {
@@ -39,6 +40,9 @@ void CheckTypedItem(const tKVDFieldClass& type, std::string_view text,
 // Classes compare exactly: a real field is no integer field here, though it derives from one.
 void CheckTypedValue(const tKVDFieldClass& type, tTypedPart part, std::string_view text,
                      const tOfferedChoice& isOffered) {
+  if (text == UnchangedMarker)
+    throw EConvertError("'" + std::string(UnchangedMarker) +
+                        "' alone is the unchanged marker of patches: a patch cannot carry it");
   if (part == tTypedPart::Item)
     CheckTypedItem(type, text, isOffered);
   else

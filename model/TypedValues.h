@@ -27,8 +27,10 @@ public:
 // no choices are offered. An integer or real field and an item of real parameters must be a
 // number, the empty text included. An item of integer or unit parameters may be empty, else it
 // must be an offered choice or, with none offered, an integer. An enumeration may be empty or an
-// offered choice. Every other field and item takes any text. Raises the EConvertError of StrToInt
-// or StrToFloat for a number that does not convert, EUnlistedValue for a text no choice names.
+// offered choice. Every other field and item takes any text but the unchanged marker "№" alone
+// (a patch would read it as "unchanged"), refused with EConvertError. Raises the EConvertError of
+// StrToInt or StrToFloat for a number that does not convert, EUnlistedValue for a text no choice
+// names.
 void CheckTypedValue(const tKVDFieldClass& type, tTypedPart part, std::string_view text,
                      const tOfferedChoice& isOffered);
 

@@ -148,9 +148,10 @@ TEST(Cli, RatingsOfTroopsInTableOrder) {
   EXPECT_GE(count, 100);
 }
 
-// Whatever fails names the file and the row, and the column where there is one: a table one row
-// short of its base, a patch row beyond the table, a byte 0 in a campaign's file name, a
-// structure whose unit parameters column is of another type.
+// Whatever fails or is left out names the file and the row, and the column where there is one:
+// a table one row short of its base and a patch row beyond the table (warnings: the patch cannot
+// carry them), a byte 0 in a campaign's file name, a structure whose unit parameters column is
+// of another type.
 TEST(Cli, FailuresNameFileAndRow) {
   TempDir dir;
   const auto game = CopyOfDemo(dir);
@@ -167,20 +168,26 @@ TEST(Cli, FailuresNameFileAndRow) {
   struct Case {
     std::vector<std::string> args;
     std::string structure;
+    int code;
     std::vector<std::string> named;
   } cases[] = {
-      {{"make-patch", Demo, game.string(), out}, Structure, {"ab_missiles.txt", "harpoon"}},
+      {{"make-patch", Demo, game.string(), out}, Structure, 0, {"ab_missiles.txt", "harpoon"}},
       {{"apply-patch", game.string(), patch.string(), out},
        Structure,
-       {"harpoon.kvt", "table_ab_missiles.txt", "harpoon", "25 rows"}},
+       0,
+       {"harpoon.kvt", "table_ab_missiles.txt", "harpoon"}},
       {{"--startpos", "nul.txt", "check", game.string()},
        Structure,
+       1,
        {"nul.txt, line 1", "units\\x00evil.txt", "not a plain file name"}},
-      {{"ratings", Demo}, structure.string(), {"ab_units.txt, row ", "column 21", "kvdstruc.ini"}},
+      {{"ratings", Demo},
+       structure.string(),
+       1,
+       {"ab_units.txt, row ", "column 21", "kvdstruc.ini"}},
   };
   for (const Case& c : cases) {
     CliRun run = Cli(c.args, c.structure);
-    EXPECT_EQ(run.code, 1) << c.args[0];
+    EXPECT_EQ(run.code, c.code) << c.args[0] << ": " << run.err;
     for (const std::string& part : c.named)
       EXPECT_NE(run.err.find(part), std::string::npos) << part << " in: " << run.err;
   }
@@ -274,4 +281,136 @@ TEST(Cli, OnlyRegularFilesAreReadOrWritten) {
   EXPECT_EQ(ReadFile(kept), "kept");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_FALSE(std::filesystem::exists(dest));
+}
+
+namespace {
+
+// Replaces every occurrence of from in a file of the folder's data.
+void ReplaceIn(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+  std::string text = ReadFile(file);
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  WriteFile(file, text);
+}
+
+} // namespace
+
+TEST(Cli, PatchesThatWouldLeaveDataCheckRefusesWriteNothing) {
+  TempDir dir;
+  auto dest = dir.Path() / "dest";
+  WriteFile(dest / "data" / "ab_units.txt", "untouched");
+  auto patch = dir.Path() / "hand.kvt";
+  const std::string no = "\xB9";
+  struct Case {
+    std::string content;
+    const char* message; // a part of what stderr says
+  } cases[] = {
+      {"[table_ab_buildings.txt]\r\nbarracks=-1\r\n", "level count -1 is out of range"},
+      // One more level, without the elements of the new level in the lists.
+      {"[table_ab_buildings.txt]\r\nbarracks=4\t" + no + "\t\"a,b,c,d,e\"\r\n",
+       "ab_buildings.txt, row 'barracks', column 3: '\"400,850,1400,2050\"' does not convert"},
+      // Other buildings require barracks3.
+      {"[table_ab_buildings.txt]\r\nbarracks=1\t" + no + "\t\"a,b\"\r\n",
+       "ab_buildings.txt, row 'stables', column 5: '\"{ { farm2}, { farm3}, { barracks2}, { "
+       "barracks3, farm4}}\"' does not convert"},
+      // north_militia retrains as north_spearmen.
+      {"[table_ab_units.txt]\r\nnorth_spearmen=north_pikemen\r\n",
+       "ab_units.txt, row 'north_militia', column 43"},
+      {"[table_ab_units.txt]\r\nnorth_axemen=north_Spearmen\r\n",
+       "row 2 'north_Spearmen' has a name a patch cannot tell apart from that of row 1 "
+       "'north_spearmen'"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(patch, c.content);
+    CliRun run = Cli({"apply-patch", Demo, patch.string(), dest.string()});
+    EXPECT_EQ(run.code, 1) << c.content;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(dest / "data" / "ab_units.txt"), "untouched");
+  }
+}
+
+TEST(Cli, MakePatchReportsTheRowsItCannotCarry) {
+  TempDir dir;
+  auto game = CopyOfDemo(dir);
+  // Renamed everywhere: the base, read with names of its own, still reads.
+  ReplaceIn(game / "data" / "ab_units.txt", "north_spearmen", "north_pikemen");
+  auto patch = dir.Path() / "p.kvt";
+  CliRun made = Cli({"make-patch", Demo, game.string(), patch.string()});
+  EXPECT_EQ(made.code, 0) << made.err;
+  EXPECT_EQ(made.err, "warning: ab_units.txt: row 'north_spearmen' is in the base only (removed or "
+                      "renamed); the patch does not carry it\n"
+                      "warning: ab_units.txt: row 'north_pikemen' is not in the base (added or "
+                      "renamed); the patch does not carry it\n");
+  EXPECT_NE(ReadFile(patch).find("[table_ab_units.txt]\r\nnorth_militia="), std::string::npos)
+      << "the retraining cell that names the new name is carried";
+
+  std::filesystem::remove(patch);
+  CliRun strict = Cli({"make-patch", "--strict", Demo, game.string(), patch.string()});
+  EXPECT_EQ(strict.code, 1);
+  EXPECT_NE(strict.err.find("--strict"), std::string::npos) << strict.err;
+  EXPECT_FALSE(std::filesystem::exists(patch));
+}
+
+TEST(Cli, RowsNamedAlikeButForCaseAreReportedAndNeverAliased) {
+  TempDir dir;
+  auto game = CopyOfDemo(dir);
+  ReplaceIn(game / "data" / "ab_units.txt", "north_axemen", "North_Spearmen");
+  CliRun check = Cli({"check", game.string()});
+  EXPECT_EQ(check.code, 1);
+  EXPECT_EQ(check.err, "ab_units.txt: row 2 'North_Spearmen' has a name a patch cannot tell "
+                       "apart from that of row 1 'north_spearmen' (they differ at most in letter "
+                       "case)\n");
+
+  // An edit of the second row: carried nowhere, least of all onto the first.
+  auto edited = dir.Path() / "edited";
+  std::filesystem::copy(game, edited, std::filesystem::copy_options::recursive);
+  ReplaceIn(edited / "data" / "ab_units.txt", "North_Spearmen\t", "North_Spearmen\t1");
+  auto patch = dir.Path() / "p.kvt";
+  CliRun made = Cli({"make-patch", game.string(), edited.string(), patch.string()});
+  EXPECT_EQ(made.code, 0) << made.err;
+  EXPECT_NE(made.err.find("row 2 'North_Spearmen'"), std::string::npos) << made.err;
+  EXPECT_EQ(ReadFile(patch), "") << "no section: the data against itself but for that row";
+}
+
+TEST(Cli, TextCellOfTheUnchangedMarkerIsRefused) {
+  TempDir dir;
+  auto game = CopyOfDemo(dir);
+  ReplaceIn(game / "data" / "ab_missiles.txt", "\tmissile_throwing_axe\t", "\t\xB9\t");
+  auto patch = dir.Path() / "p.kvt";
+  CliRun made = Cli({"make-patch", Demo, game.string(), patch.string()});
+  EXPECT_EQ(made.code, 1);
+  EXPECT_EQ(made.err, "ab_missiles.txt: row 'throwing_axe', column 12: the text '№' is the "
+                      "unchanged marker of patches and cannot be carried by one\n");
+  EXPECT_FALSE(std::filesystem::exists(patch));
+}
+
+TEST(Cli, ApplyPatchWarnsOfWhatItSkips) {
+  TempDir dir;
+  auto patch = dir.Path() / "p.kvt";
+  WriteFile(patch, "[table_ab_units.txt]\r\nnobody=1\r\nnorth_militia=\xB9\t77\r\n"
+                   "NORTH_MILITIA=\xB9\t78\r\n[table_other.txt]\r\nx=1\r\n"
+                   "[loc_unit_names.txt]\r\nk=\"a\"\r\nK=\"b\"\r\n[TABLE_AB_UNITS.TXT]\r\nx=1\r\n");
+  auto dest = dir.Path() / "dest";
+  CliRun run = Cli({"apply-patch", Demo, patch.string(), dest.string()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string file = patch.string() + ": ";
+  EXPECT_EQ(run.err, "warning: " + file +
+                         "[table_other.txt] names no table or string file of "
+                         "the data: ignored\n"
+                         "warning: " +
+                         file +
+                         "[TABLE_AB_UNITS.TXT] is given more than once: only "
+                         "its first part is read\n"
+                         "warning: " +
+                         file +
+                         "[table_ab_units.txt]: row 'nobody' is not in the "
+                         "data: skipped\n"
+                         "warning: " +
+                         file +
+                         "[table_ab_units.txt]: row 'NORTH_MILITIA' is named "
+                         "more than once: its lines are applied in order\n"
+                         "warning: " +
+                         file +
+                         "[loc_unit_names.txt]: the key 'K' is given more "
+                         "than once\n");
 }

@@ -39,10 +39,11 @@ TEST(KVDListFields, DifferencesArePositional) {
       {IntList, nullptr, 3, "\"5,9,7\"", "\"5,6,7\"", "№,6"},
       {IntList, nullptr, 3, "\"1,6,7\"", "\"5,6,7\"", "5"},
       {IntList, nullptr, 3, "\"5, 6, 7\"", "\"5,6,7\"", "№"},
-      // Lists of different lengths pair over the shorter one.
-      {IntList, nullptr, 3, "\"5,6,7,8,9\"", "\"5,0,7\"", "№,0", 5},
-      {IntList, nullptr, 3, "\"1,6\"", "\"5,6,7\"", "5", 2},
-      {IntList, nullptr, 3, "\"5,6\"", "\"5,6,7\"", "№", 2},
+      // Lists of different lengths (a level count changed) are written whole.
+      {IntList, nullptr, 3, "\"5,6,7,8,9\"", "\"5,0,7\"", "5,0,7", 5},
+      {IntList, nullptr, 3, "\"1,6\"", "\"5,6,7\"", "5,6,7", 2},
+      {IntList, nullptr, 3, "\"5,6\"", "\"5,6,7\"", "5,6,7", 2},
+      {FloatList, nullptr, 2, "\"1,2,3\"", "\"1,2\"", "1,2", 3},
       {FloatList, nullptr, 3, "\"1,2,3\"", "\"1,2.0,1.5e9\"", "№,№,1.5E009"},
       {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5, Holk\"", "\"1,2,3,9,5, Holk\"", "№,№,№,9"},
       {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5, Holk\"", "\"1,2,3,4,5, Kogge\"", "№"},

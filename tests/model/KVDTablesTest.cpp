@@ -278,11 +278,20 @@ TEST(KVDTables, TableDifferenceAppliedToTheBaseReproducesTheTable) {
   EXPECT_FALSE(base.table.Apply(unknown));
   EXPECT_EQ(base.table.Row(0).Format(), "9\t1\t2");
 
-  // A row renamed to another row's name is keyed by the name that found it, not that one.
+  // A renamed row is keyed by the name that found it, not its new one; renamed to another
+  // row's name, no key tells the two apart: it is not carried, and is reported.
   base.table.LoadFromFile(dir.Path() / "base.txt");
-  current.table.Row(1).Field(0).SetText("b");
+  current.table.Row(1).Field(0).SetText("z");
   EXPECT_TRUE(current.table.Difference(base.table, diff));
-  EXPECT_EQ(diff.Item(0), "a=b");
+  EXPECT_EQ(diff.Item(0), "a=z");
+  current.table.Row(1).Field(0).SetText("b");
+  std::vector<std::string> uncarried;
+  EXPECT_TRUE(current.table.Difference(base.table, diff, &uncarried));
+  EXPECT_EQ(diff.Count(), 2) << "the lines of b and c, none for a";
+  EXPECT_EQ(uncarried, (std::vector<std::string>{
+                           "row 1 'b' has a name a patch cannot tell apart from that of row 2 "
+                           "'b' (they differ at most in letter case)",
+                           "row 'new' is not in the base (added or renamed)"}));
 }
 
 TEST(KVDTables, RowsThatWouldNotReadBackAreRefused) {

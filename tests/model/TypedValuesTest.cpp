@@ -8,7 +8,7 @@ using namespace vorkant;
 
 namespace {
 
-enum class Outcome { Accepted, NotInteger, NotReal, Unlisted };
+enum class Outcome { Accepted, NotInteger, NotReal, Unlisted, Marker };
 
 // The choices offered: "bolt" only; none when offered is false.
 Outcome Checked(const tKVDFieldClass& type, tTypedPart part, std::string_view text, bool offered) {
@@ -21,6 +21,7 @@ Outcome Checked(const tKVDFieldClass& type, tTypedPart part, std::string_view te
   } catch (const EConvertError& e) {
     const std::string message = e.what();
     EXPECT_NE(message.find("'" + std::string(text) + "'"), std::string::npos) << message;
+    if (message.find("unchanged marker") != std::string::npos) return Outcome::Marker;
     return message.find("integer") != std::string::npos ? Outcome::NotInteger : Outcome::NotReal;
   }
   return Outcome::Accepted;
@@ -50,6 +51,10 @@ TEST(TypedValues, EachFieldClassTakesItsOwnTexts) {
       {tKVDEnumField::ClassInfo, Field, "", true, Accepted},
       {tKVDEnumField::ClassInfo, Field, "stone", false, Accepted},
       {tKVDField::ClassInfo, Field, "anything", true, Accepted},
+      // The unchanged marker alone would read back from a patch as "unchanged".
+      {tKVDField::ClassInfo, Field, "\xB9", false, Marker},
+      {tKVDField::ClassInfo, Field, "\xB9\xB9", false, Accepted},
+      {tKVDIntList::ClassInfo, Item, "\xB9", false, Marker},
       {tKVDIntParams::ClassInfo, Field, "x", false, Accepted},
       // Items of parameters: integers, or one of the choices when there are any.
       {tKVDIntParams::ClassInfo, Item, "-5", false, Accepted},
