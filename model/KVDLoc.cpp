@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <initializer_list>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace vorkant {
 namespace {
@@ -130,6 +133,15 @@ void AddSubListDifference(tKVDDifference& out, std::string_view name, const std:
     }
     changed->Add(item);
   }
+}
+
+// The strings of each key, in entry order; sub-lists are not among them.
+std::unordered_map<std::string_view, std::vector<std::string_view>>
+StringsByKey(const tStringList& entries) {
+  std::unordered_map<std::string_view, std::vector<std::string_view>> strings;
+  for (int i = 0; i < entries.Count(); ++i)
+    if (!entries.ListAt(i)) strings[entries.NameAt(i)].push_back(entries.Item(i));
+  return strings;
 }
 
 } // namespace
@@ -353,6 +365,7 @@ void tKVDLocalisation::Filter(tStringList& out, std::string_view keyPattern,
 
 void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& out) const {
   out.Clear();
+  const auto mine = StringsByKey(EntryList), theirs = StringsByKey(base.EntryList);
   for (int i = 0; i < Count(); ++i) {
     const std::string& text = EntryList.Item(i);
     if (const tStringList* items = SubListAt(i)) {
@@ -362,13 +375,18 @@ void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& 
       AddSubListDifference(out, NameAt(i), text, *items, b < 0 ? nullptr : base.SubListAt(b));
       continue;
     }
-    // A string is unchanged when the base holds the very text, also among repeated keys.
-    int b = base.EntryList.IndexOfTextOf(EntryList, i);
-    if (b < 0 || base.SubListAt(b)) out.Add(text);
+    // A key's strings travel together, all of them when any differs: Apply replaces every
+    // string of a key by the difference's, so a repeated key keeps each of its strings.
+    const std::vector<std::string_view>& strings = mine.at(NameAt(i));
+    if (strings.front() != text) continue; // the key was dealt with at its first string
+    auto based = theirs.find(NameAt(i));
+    if (based == theirs.end() || based->second != strings)
+      for (std::string_view string : strings) out.Add(std::string(string));
   }
 }
 
 void tKVDLocalisation::Apply(const tStringList& diff) {
+  std::unordered_set<std::string_view> replacedKeys;
   for (int i = 0; i < diff.Count(); ++i) {
     // A sub-list is known by its name; its entry's text is always NAME=_.
     if (const tStringList* items = diff.ListAt(i)) {
@@ -376,8 +394,12 @@ void tKVDLocalisation::Apply(const tStringList& diff) {
       continue;
     }
     std::string_view text = diff.Item(i);
-    size_t eq = NameEnd(text);
-    SetValue(text.substr(0, eq), text.substr(eq + 1));
+    std::string_view key = text.substr(0, NameEnd(text));
+    CheckStorableValue(key, text.substr(key.size() + 1));
+    // The difference's strings of a key replace all the key's strings here.
+    if (replacedKeys.insert(key).second)
+      for (int old; (old = FindName(key, false)) >= 0;) EntryList.Delete(old);
+    EntryList.Add(std::string(text));
   }
 }
 

@@ -323,8 +323,9 @@ TEST(KVDLoc, ApplyAddsAndReplacesEntries) {
   diff.Add("fresh=1");
   diff.AddSubList("_lst=_").SplitCommaText(N + ",x");
   target.File.Apply(diff.Entries());
-  EXPECT_EQ(Dump(target.File), (std::vector<std::string>{"_lst=_ [" + N + ",x]", "fresh=1",
-                                                         "k=new=er", "twice=a", "twice=b"}));
+  // A difference holds every string of a key it names: they replace the key's strings.
+  EXPECT_EQ(Dump(target.File),
+            (std::vector<std::string>{"_lst=_ [" + N + ",x]", "fresh=1", "k=new=er", "twice=b"}));
 }
 
 TEST(KVDLoc, ApplyingADifferenceToItsBaseGivesTheEditedFile) {
