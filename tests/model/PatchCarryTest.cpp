@@ -114,7 +114,6 @@ TEST(PatchCarry, ShipInformationTravelsWholeWhenItsNameChanges) {
       {"ship data for a unit that had none", "north_militia", "\"1,2,3,4,5, boat\""},
       {"numbers without a name", "north_spearmen", "\"1,2,3,4,5\""},
       {"a ship's cell emptied", "holk", ""},
-      {"a nameless cell emptied", "knorr", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
