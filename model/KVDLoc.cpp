@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 #include <initializer_list>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace vorkant {
@@ -142,6 +141,19 @@ StringsByKey(const tStringList& entries) {
   for (int i = 0; i < entries.Count(); ++i)
     if (!entries.ListAt(i)) strings[entries.NameAt(i)].push_back(entries.Item(i));
   return strings;
+}
+
+// Copies of the strings in entries of each key that the difference's strings name.
+std::unordered_map<std::string, std::vector<std::string>>
+StringsReplacedBy(const tStringList& diff, const tStringList& entries) {
+  std::unordered_map<std::string, std::vector<std::string>> replaced;
+  const auto current = StringsByKey(entries);
+  for (int i = 0; i < diff.Count(); ++i) {
+    auto found = current.find(diff.NameAt(i));
+    if (!diff.ListAt(i) && found != current.end())
+      replaced.try_emplace(std::string(found->first), found->second.begin(), found->second.end());
+  }
+  return replaced;
 }
 
 } // namespace
@@ -386,7 +398,9 @@ void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& 
 }
 
 void tKVDLocalisation::Apply(const tStringList& diff) {
-  std::unordered_set<std::string_view> replacedKeys;
+  // Removed by their very texts: the lookup by name looks at two places only, which strings of
+  // a key in other letter case may fill.
+  auto replaced = StringsReplacedBy(diff, EntryList);
   for (int i = 0; i < diff.Count(); ++i) {
     // A sub-list is known by its name; its entry's text is always NAME=_.
     if (const tStringList* items = diff.ListAt(i)) {
@@ -396,9 +410,12 @@ void tKVDLocalisation::Apply(const tStringList& diff) {
     std::string_view text = diff.Item(i);
     std::string_view key = text.substr(0, NameEnd(text));
     CheckStorableValue(key, text.substr(key.size() + 1));
+    if (SubListNamed(key)) RefuseClash(key, false);
     // The difference's strings of a key replace all the key's strings here.
-    if (replacedKeys.insert(key).second)
-      for (int old; (old = FindName(key, false)) >= 0;) EntryList.Delete(old);
+    if (auto old = replaced.find(std::string(key)); old != replaced.end()) {
+      for (const std::string& string : old->second) EntryList.Delete(EntryList.IndexOfText(string));
+      replaced.erase(old);
+    }
     EntryList.Add(std::string(text));
   }
 }
