@@ -76,6 +76,10 @@ tIniProfile::tIniProfile(std::filesystem::path path) : FilePath(std::move(path))
 }
 
 void tIniProfile::CheckLayout(std::string_view content) {
+  if (std::string_view encoding = ForeignEncoding(content); !encoding.empty()) {
+    Layout = fmt::format("it is {} text; the file must be Windows-1251", encoding);
+    return;
+  }
   content = content.substr(0, content.find('\x1A')); // the byte 0x1A ends the text
   auto isKeyLine = [](const std::string& line) {
     std::string_view key, value;

@@ -28,10 +28,10 @@ public:
   const std::filesystem::path& Path() const { return FilePath; }
   // Why the file could not be read (it was then read as an empty one); empty when it was read.
   const std::string& ReadError() const { return ReadFailure; }
-  // Why the file read does not look like a whole profile as this system writes one: a UTF-8
-  // byte-order mark, lines ending in a carriage return alone, a last line without its line
-  // end (a file cut off while written), keys before the first section. Empty when none holds.
-  // Readers that must not take such a file for a smaller one (patches) refuse it.
+  // Why the file read does not look like a whole profile as this system writes one: UTF-8 or
+  // UTF-16 text, a UTF-8 byte-order mark, lines ending in a carriage return alone, a last line
+  // without its line end (a file cut off while written), keys before the first section. Empty when
+  // none holds. Readers that must not take such a file for a smaller one (patches) refuse it.
   const std::string& LayoutProblem() const { return Layout; }
 
   std::string ReadValue(std::string_view section, std::string_view key,

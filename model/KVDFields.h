@@ -112,10 +112,13 @@ public:
   tKVDShipInfo();
 
   const std::string& ShipName() const { return mShipName; }
+  // Five pieces set the numbers; a sixth, everything after the fifth comma, sets the name.
+  void ApplyText(std::string_view text) override;
 
 protected:
   void ParseValue(std::string_view text) override;
   std::string FormatValue() const override;
+  std::string ValueDifference(const tKVDField& base) const override;
 
 private:
   std::string mShipName;

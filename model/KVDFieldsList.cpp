@@ -6,6 +6,8 @@
 #include "KVDNumbers.h"
 #include "TextHelpers.h"
 
+#include <algorithm>
+
 namespace vorkant {
 
 using namespace fields;
@@ -17,7 +19,7 @@ VORKANT_DEFINE_FIELD_CLASS(tKVDShipInfo, tKVDIntList);
 namespace {
 
 std::string WriteReal(double x) {
-  return FormatGeneral(x, 8, 3);
+  return FormatGeneralExact(x, 8, 3);
 }
 
 // Walks a text piece by piece at the commas.
@@ -211,9 +213,10 @@ tKVDShipInfo::tKVDShipInfo() {
 }
 
 void tKVDShipInfo::ParseValue(std::string_view text) {
+  // An empty cell holds no ship at all: its numbers are zero, as FormatValue writes it back.
   if (text.empty()) {
     mShipName.clear();
-    return;
+    return tKVDIntList::ParseValue(text);
   }
   // The name is everything after the fifth comma, commas of its own included: cutting it at
   // its first comma would lose the rest of it once the cell is written anew.
@@ -226,8 +229,30 @@ void tKVDShipInfo::ParseValue(std::string_view text) {
 }
 
 std::string tKVDShipInfo::FormatValue() const {
-  if (mShipName.empty()) return {};
+  // A cell without a name keeps its numbers; only one that holds nothing at all stays empty.
+  if (mShipName.empty()) {
+    bool none = std::all_of(mItems.begin(), mItems.end(), [](std::int32_t n) { return n == 0; });
+    return none ? std::string() : WriteElements(mItems, IntToStr);
+  }
   return '"' + JoinElements(mItems, IntToStr) + ", " + mShipName + '"';
+}
+
+// A changed name makes the whole cell travel: the five numbers, then the name as a sixth piece,
+// which readers that know the five numbers only pass over.
+std::string tKVDShipInfo::ValueDifference(const tKVDField& base) const {
+  const auto* other = dynamic_cast<const tKVDShipInfo*>(&base);
+  if (!other || other->mShipName == mShipName) return tKVDIntList::ValueDifference(base);
+  return JoinElements(mItems, IntToStr) + (mShipName.empty() ? "," : ", " + mShipName);
+}
+
+void tKVDShipInfo::ApplyText(std::string_view text) {
+  std::size_t fifthComma = std::string_view::npos; // npos + 1 starts the search at 0
+  for (int n = 0; n < 5 && (n == 0 || fifthComma != std::string_view::npos); ++n)
+    fifthComma = text.find(',', fifthComma + 1);
+  if (fifthComma == std::string_view::npos) return tKVDIntList::ApplyText(text);
+  tKVDIntList::ApplyText(text.substr(0, fifthComma));
+  std::string_view name = text.substr(fifthComma + 1);
+  mShipName.assign(Slice(name, name.find_first_not_of(' '), name.size()));
 }
 
 } // namespace vorkant

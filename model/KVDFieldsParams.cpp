@@ -103,7 +103,7 @@ std::string tKVDFloatParams::FormatValue() const {
 }
 
 std::string tKVDFloatParams::RealItemText(int i) const {
-  return FormatGeneral(GetRealItem(i), 8, 1);
+  return FormatGeneralExact(GetRealItem(i), 8, 1);
 }
 
 // ---- unit parameters -----------------------------------------------------------------------

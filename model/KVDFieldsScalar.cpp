@@ -51,12 +51,12 @@ void tKVDFloatField::ParseValue(std::string_view text) {
 }
 
 std::string tKVDFloatField::FormatValue() const {
-  return FormatGeneral(mRealValue, 8, 3);
+  return FormatGeneralExact(mRealValue, 8, 3);
 }
 
 std::string tKVDFloatField::ValueDifference(const tKVDField& base) const {
   return base.RealValue() == mRealValue ? std::string(UnchangedMarker)
-                                        : FormatGeneral(mRealValue, 8, 1);
+                                        : FormatGeneralExact(mRealValue, 8, 1);
 }
 
 // ---- enumeration ---------------------------------------------------------------------------

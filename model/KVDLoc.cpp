@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <initializer_list>
+#include <unordered_map>
+#include <vector>
 
 namespace vorkant {
 namespace {
@@ -131,6 +133,28 @@ void AddSubListDifference(tKVDDifference& out, std::string_view name, const std:
     }
     changed->Add(item);
   }
+}
+
+// The strings of each key, in entry order; sub-lists are not among them.
+std::unordered_map<std::string_view, std::vector<std::string_view>>
+StringsByKey(const tStringList& entries) {
+  std::unordered_map<std::string_view, std::vector<std::string_view>> strings;
+  for (int i = 0; i < entries.Count(); ++i)
+    if (!entries.ListAt(i)) strings[entries.NameAt(i)].push_back(entries.Item(i));
+  return strings;
+}
+
+// Copies of the strings in entries of each key that the difference's strings name.
+std::unordered_map<std::string, std::vector<std::string>>
+StringsReplacedBy(const tStringList& diff, const tStringList& entries) {
+  std::unordered_map<std::string, std::vector<std::string>> replaced;
+  const auto current = StringsByKey(entries);
+  for (int i = 0; i < diff.Count(); ++i) {
+    auto found = current.find(diff.NameAt(i));
+    if (!diff.ListAt(i) && found != current.end())
+      replaced.try_emplace(std::string(found->first), found->second.begin(), found->second.end());
+  }
+  return replaced;
 }
 
 } // namespace
@@ -356,6 +380,7 @@ void tKVDLocalisation::Filter(tStringList& out, std::string_view keyPattern,
 
 void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& out) const {
   out.Clear();
+  const auto mine = StringsByKey(EntryList), theirs = StringsByKey(base.EntryList);
   for (int i = 0; i < Count(); ++i) {
     const std::string& text = EntryList.Item(i);
     if (const tStringList* items = SubListAt(i)) {
@@ -365,13 +390,20 @@ void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& 
       AddSubListDifference(out, NameAt(i), text, *items, b < 0 ? nullptr : base.SubListAt(b));
       continue;
     }
-    // A string is unchanged when the base holds the very text, also among repeated keys.
-    int b = base.EntryList.IndexOfTextOf(EntryList, i);
-    if (b < 0 || base.SubListAt(b)) out.Add(text);
+    // A key's strings travel together, all of them when any differs: Apply replaces every
+    // string of a key by the difference's, so a repeated key keeps each of its strings.
+    const std::vector<std::string_view>& strings = mine.at(NameAt(i));
+    if (strings.front() != text) continue; // the key was dealt with at its first string
+    auto based = theirs.find(NameAt(i));
+    if (based == theirs.end() || based->second != strings)
+      for (std::string_view string : strings) out.Add(std::string(string));
   }
 }
 
 void tKVDLocalisation::Apply(const tStringList& diff) {
+  // Removed by their very texts: the lookup by name looks at two places only, which strings of
+  // a key in other letter case may fill.
+  auto replaced = StringsReplacedBy(diff, EntryList);
   for (int i = 0; i < diff.Count(); ++i) {
     // A sub-list is known by its name; its entry's text is always NAME=_.
     if (const tStringList* items = diff.ListAt(i)) {
@@ -379,8 +411,15 @@ void tKVDLocalisation::Apply(const tStringList& diff) {
       continue;
     }
     std::string_view text = diff.Item(i);
-    size_t eq = NameEnd(text);
-    SetValue(text.substr(0, eq), text.substr(eq + 1));
+    std::string_view key = text.substr(0, NameEnd(text));
+    CheckStorableValue(key, text.substr(key.size() + 1));
+    if (SubListNamed(key)) RefuseClash(key, false);
+    // The difference's strings of a key replace all the key's strings here.
+    if (auto old = replaced.find(std::string(key)); old != replaced.end()) {
+      for (const std::string& string : old->second) EntryList.Delete(EntryList.IndexOfText(string));
+      replaced.erase(old);
+    }
+    EntryList.Add(std::string(text));
   }
 }
 

@@ -168,6 +168,13 @@ std::string FormatGeneral(double value, int precision, int exponentDigits) {
   return value < 0 ? "-" + text : text;
 }
 
+std::string FormatGeneralExact(double value, int precision, int exponentDigits) {
+  std::string text = FormatGeneral(value, precision, exponentDigits);
+  for (int p = precision + 1; p <= MaxPrecision && StrToFloat(text) != value; ++p)
+    text = FormatGeneral(value, p, exponentDigits);
+  return text;
+}
+
 std::int32_t RoundHalfEven(double value) {
   if (std::isnan(value)) return 0;
   double nearest = std::round(value); // halves away from zero

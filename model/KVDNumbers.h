@@ -34,6 +34,9 @@ std::string IntToStr(std::int32_t value);
 // or below -3. Precision is taken within 1..18. A value that is not finite has no such text and
 // raises EConvertError: a table must never receive "inf" or "nan".
 std::string FormatGeneral(double value, int precision, int exponentDigits);
+// The general number format with `precision` digits when that text reads back as the very value,
+// else with the fewest more digits that do, so that no written value loses precision.
+std::string FormatGeneralExact(double value, int precision, int exponentDigits);
 
 // The nearest integer, a half going to the even neighbour (2.5 -> 2, -2.5 -> -2). Values beyond
 // the 32-bit range (infinities included) saturate to its ends; NaN gives 0.

@@ -51,9 +51,42 @@ std::string_view ValueOf(std::string_view line) {
   return eq == std::string_view::npos ? std::string_view{} : line.substr(eq + 1);
 }
 
+// Why a row name or string key would not read back from a patch as the same key (the reader
+// trims keys, ends them at "=", takes ";" lines for comments and "[...]" lines for sections);
+// empty when it would.
+std::string_view KeyProblem(std::string_view key) {
+  if (key.find_first_of("\r\n\x1A") != std::string_view::npos) return "holds a line end";
+  if (key.find('=') != std::string_view::npos) return "holds \"=\"";
+  if (TrimBlanks(key) != key) return "begins or ends with a blank or control character";
+  if (key.starts_with(';') || key.starts_with('[')) return "begins with \";\" or \"[\"";
+  return {};
+}
+
+[[noreturn]] void RefuseKey(std::string_view file, std::string_view what, std::string_view key,
+                            std::string_view problem) {
+  throw EConvertError(
+      fmt::format("{}, {} \"{}\": it {}, which a patch cannot carry", file, what, key, problem));
+}
+
+// Rows whose names the row-name list cannot hold (it keeps them trimmed and ends them at "=")
+// are never paired with the base's; one that was edited is refused, not left out.
+void RefuseUnpairedEdits(const tKVDTable& current, const tKVDTable& base, std::string_view file) {
+  if (current.Kind() == KindFixedRows) return;
+  for (int r = 0; r < current.RowCount(); ++r) {
+    const std::string name = current.RowName(r);
+    std::string_view problem = KeyProblem(name);
+    if (problem.empty()) continue;
+    for (int b = 0; b < base.RowCount(); ++b)
+      if (base.RowName(b) == name && base.Row(b).Format() != current.Row(r).Format())
+        RefuseKey(file, "row", name, problem);
+  }
+}
+
 void WriteRowDifferences(const tStringList& lines, const std::string& file, tIniProfile& patch) {
   for (int i = 0; i < lines.Count(); ++i) {
     std::string_view line = lines.Item(i);
+    if (std::string_view problem = KeyProblem(NameOf(line)); !problem.empty())
+      RefuseKey(file, "row", NameOf(line), problem);
     std::string_view difference = ValueOf(line);
     if (difference.find('\n') == std::string_view::npos) {
       patch.AppendValue(TableSection(file), NameOf(line), ProtectedValue(difference));
@@ -138,6 +171,7 @@ void tKVDStructureData::MakePatch(const tKVDContents& base, tIniProfile& patch,
 
 void tKVDStructureData::WriteTableDifference(int position, const tKVDTable& base,
                                              tIniProfile& patch, tPatchWarnings* warnings) const {
+  RefuseUnpairedEdits(Table(position), base, TableFileName(position));
   tStringList lines;
   std::vector<std::string> uncarried;
   const std::string file = TableFileName(position);
@@ -160,6 +194,12 @@ void tKVDStructureData::WriteStringFileDifference(int i, const tKVDLocalisation&
   const std::string section = LocSection(StringFileName(i));
   for (int e = 0; e < entries.Count(); ++e) {
     const tStringList* items = entries.ListAt(e);
+    std::string_view problem = KeyProblem(entries.NameAt(e));
+    // A key beginning with "_" is read back as a sub-list's.
+    if (problem.empty() && !items && entries.NameAt(e).starts_with('_'))
+      problem = "begins with \"_\", the mark of a sub-list";
+    if (!problem.empty())
+      RefuseKey(StringFileName(i), items ? "sub-list" : "string", entries.NameAt(e), problem);
     patch.AppendValue(section, entries.NameAt(e),
                       Quoted(items ? items->JoinCommaText() : std::string(entries.ValueAt(e))));
   }
@@ -201,24 +241,6 @@ void tKVDStructureData::WarnOfUnknownSections(const tIniProfile& patch,
   }
 }
 
-namespace {
-
-// Keys of a string section given more than once: the patch reader matches keys without case.
-void WarnOfRepeatedKeys(const tStringList& lines, const std::string& section,
-                        tPatchWarnings& warnings) {
-  std::vector<std::string> seen;
-  for (int e = 0; e < lines.Count(); ++e) {
-    std::string folded = UpperCaseText(lines.NameAt(e));
-    if (std::find(seen.begin(), seen.end(), folded) != seen.end())
-      warnings.push_back(
-          fmt::format("[{}]: the key '{}' is given more than once", section, lines.NameAt(e)));
-    else
-      seen.push_back(std::move(folded));
-  }
-}
-
-} // namespace
-
 void tKVDStructureData::ApplyPatch(const tIniProfile& patch, tPatchWarnings* warnings) {
   // Names alike but for letter case that the data held before are its own, not the patch's.
   const std::vector<std::string> aliasesBefore = TableNameAliases();
@@ -244,7 +266,6 @@ void tKVDStructureData::ApplyPatch(const tIniProfile& patch, tPatchWarnings* war
   for (int i = 0; i < StringFileCount(); ++i) {
     patch.ReadSectionLines(LocSection(StringFileName(i)), lines);
     if (lines.Count() == 0) continue;
-    WarnOfRepeatedKeys(lines, LocSection(StringFileName(i)), found);
     difference.Clear();
     for (int e = 0; e < lines.Count(); ++e) {
       if (lines.Item(e).front() == '_')

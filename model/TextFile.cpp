@@ -376,12 +376,68 @@ void SaveFileAtomically(const std::filesystem::path& path, std::string_view cont
   batch.Commit();
 }
 
+namespace {
+
+// Text in UTF-16 has a byte 0 beside every ASCII character (digits, tabs, line ends, names), or
+// begins with its byte-order mark; the game's Windows-1251 files hold no byte 0 at all, and none
+// begins with the letters "яю" or "юя" that the marks would be.
+bool LooksUtf16(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  const size_t sample = std::min<size_t>(bytes.size(), 512) & ~size_t{1};
+  size_t zeros[2] = {0, 0};
+  for (size_t i = 0; i < sample; ++i)
+    if (bytes[i] == '\0') ++zeros[i % 2];
+  return sample > 0 && 4 * std::max(zeros[0], zeros[1]) >= sample;
+}
+
+// Windows-1251 text with Russian words is never well-formed UTF-8: each byte of a letter
+// (0xC0-0xFF) would have to be followed by bytes 0x80-0xBF, which are signs and rare letters,
+// and two letters in a row break it. So a text that is well-formed UTF-8 throughout and holds
+// letters beyond ASCII (Latin with marks, Greek, Cyrillic) or "№" written as UTF-8 sequences
+// was written as UTF-8; a game file that passes for UTF-8 by chance would need every one of its
+// non-ASCII bytes to pair up like that.
+bool LooksUtf8(std::string_view bytes) {
+  bool letters = false;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    char32_t code = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    letters = letters || (code >= 0xC0 && code <= 0x52F) || code == 0x2116;
+    i += length;
+  }
+  return letters;
+}
+
+} // namespace
+
+std::string_view ForeignEncoding(std::string_view bytes) {
+  if (LooksUtf16(bytes)) return "UTF-16";
+  if (LooksUtf8(bytes)) return "UTF-8";
+  return {};
+}
+
 bool EndsLinesWithCrAlone(std::string_view text) {
   return text.find('\r') != std::string_view::npos && text.find('\n') == std::string_view::npos;
 }
 
 tTextReader::tTextReader(const std::filesystem::path& path, tLoneCr loneCr)
     : Content(ReadFileBytes(path)), PathName(PathText(path)), LoneCr(loneCr) {
+  if (std::string_view encoding = ForeignEncoding(Content); !encoding.empty())
+    throw EConvertError(
+        fmt::format("{}: it is {} text; the file must be Windows-1251", PathText(path), encoding));
   EndAtEndOfFileMark();
   if (EndsLinesWithCrAlone(std::string_view(Content).substr(0, End)))
     throw EConvertError(fmt::format("{}: its lines end with a carriage return alone; save it "

@@ -25,11 +25,16 @@ inline constexpr std::string_view LoneCrProblem =
     "a carriage return without a line feed inside the line joins two lines; save the file with "
     "CR LF line ends";
 
+// The encoding a text was evidently written in when it is not Windows-1251: "UTF-16" or "UTF-8";
+// empty for Windows-1251 text and for pure ASCII, which reads the same in all of them.
+std::string_view ForeignEncoding(std::string_view bytes);
+
 // Reads a whole file at once and hands it out line by line.
 class tTextReader {
 public:
   // Raises EInOutError naming the path and the system's reason when the file cannot be read, and
-  // EConvertError naming the path when its lines end with a carriage return alone.
+  // EConvertError naming the path when its lines end with a carriage return alone or it is
+  // UTF-8 or UTF-16 text.
   explicit tTextReader(const std::filesystem::path& path, tLoneCr loneCr = tLoneCr::Refuse);
   // Joins at a carriage return inside a line.
   static tTextReader FromContent(std::string content);

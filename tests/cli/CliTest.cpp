@@ -384,6 +384,7 @@ TEST(Cli, TextCellOfTheUnchangedMarkerIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(patch));
 }
 
+// String keys that differ in letter case, or repeat, are the strings of keys and no mistake.
 TEST(Cli, ApplyPatchWarnsOfWhatItSkips) {
   TempDir dir;
   auto patch = dir.Path() / "p.kvt";
@@ -408,9 +409,5 @@ TEST(Cli, ApplyPatchWarnsOfWhatItSkips) {
                          "warning: " +
                          file +
                          "[table_ab_units.txt]: row 'NORTH_MILITIA' is named "
-                         "more than once: its lines are applied in order\n"
-                         "warning: " +
-                         file +
-                         "[loc_unit_names.txt]: the key 'K' is given more "
-                         "than once\n");
+                         "more than once: its lines are applied in order\n");
 }

@@ -27,7 +27,9 @@ TEST(KVDListFields, CellsKeepTheirTextUntilChangedThenAreWrittenInTheirFormat) {
       {ShipInfo, nullptr, NoCount, "\"10,20,30,40,50, Ладья\"", "\"10,20,30,40,50, Ладья\""},
       {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5, Holk, the Great\"",
        "\"1,2,3,4,5, Holk, the Great\""},
-      {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5\"", ""}, // no name: an empty cell once changed
+      // Without a name the numbers stay; only a cell that holds nothing is written empty.
+      {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5\"", "\"1,2,3,4,5\""},
+      {ShipInfo, nullptr, NoCount, "\"0,0,0,0,0\"", ""},
   });
   EXPECT_EQ(Make(IntList, nullptr, 3)->GetText(), "\"0,0,0\"");
   EXPECT_EQ(Make(ShipInfo, nullptr, NoCount)->Count(), 5);
@@ -46,7 +48,14 @@ TEST(KVDListFields, DifferencesArePositional) {
       {FloatList, nullptr, 2, "\"1,2,3\"", "\"1,2\"", "1,2", 3},
       {FloatList, nullptr, 3, "\"1,2,3\"", "\"1,2.0,1.5e9\"", "№,№,1.5E009"},
       {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5, Holk\"", "\"1,2,3,9,5, Holk\"", "№,№,№,9"},
-      {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5, Holk\"", "\"1,2,3,4,5, Kogge\"", "№"},
+      // A changed name carries the whole cell, the name as a sixth piece.
+      {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5, Holk\"", "\"1,2,3,4,5, Kogge\"",
+       "1,2,3,4,5, Kogge"},
+      {ShipInfo, nullptr, NoCount, "", "\"1,2,3,4,5, Holk, the Great\"",
+       "1,2,3,4,5, Holk, the Great"},
+      {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5, Holk\"", "", "0,0,0,0,0,"},
+      {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5\"", "\"1,2,3,4,6\"", "№,№,№,№,6"},
+      {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5\"", "", "0,0,0,0,0"}, // an empty cell is zeros
   });
 }
 
@@ -57,6 +66,12 @@ TEST(KVDListFields, PatchesChangeTheReportedElementsOnly) {
       {IntList, nullptr, 3, "\"5,9,7\"", "1,2,3,4", "\"1,2,3\""},
       {FloatList, nullptr, 3, "\"1,2,3\"", "№, 0.5", "\"1,0.5,3\""},
       {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5, Holk\"", "№,7", "\"1,7,3,4,5, Holk\""},
+      {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5, Holk\"", "1,2,3,4,5, Kogge",
+       "\"1,2,3,4,5, Kogge\""},
+      {ShipInfo, nullptr, NoCount, "", "№,№,№,№,№, Holk, the Great",
+       "\"0,0,0,0,0, Holk, the Great\""},
+      {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5, Holk\"", "0,0,0,0,0,", ""},
+      {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5\"", "№,7", "\"1,7,3,4,5\""},
   });
 }
 
@@ -75,6 +90,7 @@ TEST(KVDListFields, RejectedTextsLeaveTheFieldAsItWas) {
       {IntList, nullptr, 3, "\"5,9,7\"", "1,2147483648"},
       {FloatList, nullptr, 3, "\"1,2,3\"", "№,№,abc"},
       {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5, Holk\"", ","},
+      {ShipInfo, nullptr, NoCount, "\"1,2,3,4,5, Holk\"", "1,x,3,4,5, Kogge"},
   });
 }
 

@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "TextHelpers.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -323,8 +324,22 @@ TEST(KVDLoc, ApplyAddsAndReplacesEntries) {
   diff.Add("fresh=1");
   diff.AddSubList("_lst=_").SplitCommaText(N + ",x");
   target.File.Apply(diff.Entries());
-  EXPECT_EQ(Dump(target.File), (std::vector<std::string>{"_lst=_ [" + N + ",x]", "fresh=1",
-                                                         "k=new=er", "twice=a", "twice=b"}));
+  // A difference holds every string of a key it names: they replace the key's strings.
+  EXPECT_EQ(Dump(target.File),
+            (std::vector<std::string>{"_lst=_ [" + N + ",x]", "fresh=1", "k=new=er", "twice=b"}));
+}
+
+TEST(KVDLoc, ApplyReplacesTheStringsOfAKeyAmongKeysDifferingInCase) {
+  // The lookup by name looks at two places of the sorted list; strings of the same letters in
+  // other case may fill both.
+  tFileFrom target("[\"DUP\"]\r\n{\"a\"}\r\n[\"DUP\"]\r\n{\"b\"}\r\n[\"Dup\"]\r\n{\"c\"}\r\n"
+                   "[\"dup\"]\r\n{\"x\"}\r\n");
+  tKVDDifference diff;
+  diff.Add("dup=y");
+  target.File.Apply(diff.Entries());
+  std::vector<std::string> entries = Dump(target.File);
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"DUP=a", "DUP=b", "Dup=c", "dup=y"}));
 }
 
 TEST(KVDLoc, ApplyingADifferenceToItsBaseGivesTheEditedFile) {

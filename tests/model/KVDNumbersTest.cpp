@@ -211,6 +211,26 @@ TEST(KVDNumbers, FormatGeneralWithSeventeenDigitsReadsBackExactly) {
   for (double value : values) EXPECT_EQ(StrToFloat(FormatGeneral(value, 17, 1)), value) << value;
 }
 
+TEST(KVDNumbers, FormatGeneralExactAddsDigitsOnlyWhereTheValueNeedsThem) {
+  struct Case {
+    double value;
+    int exponentDigits;
+    const char* text;
+  } cases[] = {
+      {0.5, 3, "0.5"},                    // eight digits suffice: the usual text
+      {1.5e9, 3, "1.5E009"},              // and the usual form
+      {22.123456789, 1, "22.123456789"},  // eight digits would read back as 22.123457
+      {1.0 / 3, 3, "0.3333333333333333"}, // the fewest digits that read back
+      {123456789, 3, "123456789"},        // the form follows the precision used
+      {-1.234567891e-7, 1, "-1.234567891E-7"},
+      {std::numeric_limits<double>::denorm_min(), 3, "4.9406565E-324"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatGeneralExact(c.value, 8, c.exponentDigits), c.text) << c.value;
+    EXPECT_EQ(StrToFloat(FormatGeneralExact(c.value, 8, c.exponentDigits)), c.value);
+  }
+}
+
 TEST(KVDNumbers, FormatGeneralRefusesNonFiniteValues) {
   for (double value : {Infinity, -Infinity, NaN})
     EXPECT_THROW(FormatGeneral(value, 8, 3), EConvertError) << value;

@@ -178,3 +178,16 @@ TEST(KVDParamFields, RealItemsReadAsTheirCellWritesThem) {
     EXPECT_EQ(Written(*field), c.written);
   }
 }
+
+TEST(KVDParamFields, ARealParameterReadsBackTheSameFromItsCellAndFromItsDifference) {
+  // The difference writes an element as real lists do (three-digit exponents), the cell with the
+  // shorter exponent; both keep every digit the value needs.
+  auto base = Parsed(FloatParams, stats, NoCount, "\"attack(1)\"");
+  auto field = Parsed(FloatParams, stats, NoCount, "\"attack(2.2123456789e-5)\"");
+  EXPECT_EQ(field->Difference(*base), "2.2123456789E-005");
+  EXPECT_EQ(Written(*field),
+            "\"attack(2.2123456789E-5), defence(0), speed(0), range(0), morale(0)\"");
+  ApplyCell(*base, field->Difference(*base));
+  EXPECT_EQ(As<tKVDFloatParams>(*base).GetRealItem(0), 2.2123456789e-5);
+  EXPECT_EQ(Written(*base), Written(*field));
+}
