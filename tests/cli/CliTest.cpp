@@ -164,7 +164,8 @@ TEST(Cli, FailuresNameFileAndRow) {
   const auto structure = dir.Path() / "kvdstruc.ini";
   WriteFile(structure, ReadFile(Structure));
   Edit(structure, "=unitparams(UnitParams)", "=string");
-  const std::string out = (dir.Path() / "out").string();
+  const std::string out = (dir.Path() / "out.kvt").string();
+  const std::string dest = (dir.Path() / "out").string();
   struct Case {
     std::vector<std::string> args;
     std::string structure;
@@ -172,7 +173,7 @@ TEST(Cli, FailuresNameFileAndRow) {
     std::vector<std::string> named;
   } cases[] = {
       {{"make-patch", Demo, game.string(), out}, Structure, 0, {"ab_missiles.txt", "harpoon"}},
-      {{"apply-patch", game.string(), patch.string(), out},
+      {{"apply-patch", game.string(), patch.string(), dest},
        Structure,
        0,
        {"harpoon.kvt", "table_ab_missiles.txt", "harpoon"}},

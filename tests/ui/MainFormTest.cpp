@@ -304,7 +304,7 @@ private slots:
     ProgramFolder folder;
     TTestDialogs dialogs;
     const QString stateFile = folder.Path("config/window-state.ini");
-    const QList<int> splitterSizes = {300, 500};
+    QList<int> splitterSizes;
     {
       TfmMain window(folder.root, {});
       window.SetWindowStateFile(stateFile);
@@ -312,7 +312,9 @@ private slots:
       window.resize(1111, 777);
       window.show();
       window.Pages()->setCurrentIndex(2);
-      window.findChild<QSplitter*>("Splitter1")->setSizes(splitterSizes);
+      auto* splitter = window.findChild<QSplitter*>("Splitter1");
+      splitter->setSizes({300, 500});
+      splitterSizes = splitter->sizes();
       window.findChild<QTableWidget*>("vleStrings")->setColumnWidth(0, 234);
       QVERIFY(window.close());
     }

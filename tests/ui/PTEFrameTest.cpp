@@ -228,8 +228,8 @@ private slots:
     p.Enter("Урон", "9");
     p.Enter("Скорость полёта", QString::fromUtf8("2中"));
     QCOMPARE(dialogs.Messages,
-             QStringList{"Символ U+4E2D отсутствует в кодировке Windows-1251 и не может быть "
-                         "сохранён"});
+             QStringList{"«Скорость полёта»: Символ U+4E2D отсутствует в кодировке Windows-1251 и "
+                         "не может быть сохранён"});
     const int speed = RowOfKey(p.Grid, "Скорость полёта");
     QTRY_VERIFY(p.Grid.indexWidget(p.Grid.model()->index(speed, 1)));
     QCOMPARE(p.Shown("Урон"), "9");

@@ -357,10 +357,10 @@ private slots:
              (QList<int>{units.FactionOrdinal("rebels"), units.FactionOrdinal("altgard"),
                          units.FactionOrdinal("isgard"), units.FactionOrdinal("ravensk")}));
 
-    // A real item shows eight significant digits.
+    // A real item shows every digit its value needs.
     dynamic_cast<tKVDFloatList&>(units.Field(ColumnPriorities)).SetRealItem(0, 0.1234567891);
     frame.ShowControls();
-    QCOMPARE(shown(*frame.Priorities, "Нападение"), "0.12345679");
+    QCOMPARE(shown(*frame.Priorities, "Нападение"), "0.1234567891");
   }
 
   void RealParameterIsShownAsItsCellWritesIt() {
