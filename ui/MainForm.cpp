@@ -64,6 +64,31 @@ QString WithReason(const QString& message, const std::exception& failure) {
   return message + QStringLiteral("\r\n\r\n") + FailureText(failure);
 }
 
+// The warnings of a patch, one a line; a long list is cut, saying how many more there are.
+QString WarningsText(const tPatchWarnings& warnings) {
+  constexpr size_t Shown = 20;
+  QStringList lines;
+  for (size_t i = 0; i < warnings.size() && i < Shown; ++i) lines << ToQt(warnings[i]);
+  if (warnings.size() > Shown)
+    lines << QStringLiteral("… и ещё %1").arg(static_cast<qulonglong>(warnings.size() - Shown));
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+// What a patch cannot carry is named before it is written; Yes writes it without that.
+bool MayLeaveOut(const tPatchWarnings& warnings) {
+  return Dialogs().AskYesNoCancel(
+             Lines({QStringLiteral("Патч не сможет передать:"), WarningsText(warnings),
+                    QStringLiteral("Сохранить патч без этого?")}),
+             QStringLiteral("Запрос")) == TAnswer::Yes;
+}
+
+// What a patch named that the data lacks was skipped: the user learns what.
+void ShowSkipped(const tPatchWarnings& warnings) {
+  if (warnings.empty()) return;
+  Dialogs().ShowInformation(
+      Lines({QStringLiteral("Патч применён, но часть его пропущена:"), WarningsText(warnings)}));
+}
+
 } // namespace
 
 QString PatchFilterForQt(const QString& filter) {
@@ -470,10 +495,11 @@ void TfmMain::actLoadPatchExecute() {
       Dialogs().OpenFile(QStringLiteral("Открыть патч"), PatchFilter, QStringLiteral("kvt"));
   if (!file) return;
   CancelEditors();
+  tPatchWarnings skipped;
   try {
     DataSet->AllOrNothing([&] {
       DataSet->LoadDirectory(StandardDir);
-      DataSet->LoadPatch(NativePath(*file));
+      DataSet->LoadPatch(NativePath(*file), &skipped);
     });
   } catch (const std::exception& e) {
     RefreshEditors();
@@ -484,6 +510,7 @@ void TfmMain::actLoadPatchExecute() {
   RefreshEditors();
   SetPatchFile(NativePath(*file));
   Confirm(QStringLiteral("Загружен патч: %1").arg(*file));
+  ShowSkipped(skipped);
 }
 
 void TfmMain::actApplyPatchExecute() {
@@ -505,14 +532,16 @@ void TfmMain::ApplyPatchAsStep(const std::filesystem::path& file, const QString&
   KeepLoadedContents();
   const tKVDContents before = DataSet->CopyContents();
   CancelEditors();
+  tPatchWarnings skipped;
   try {
-    DataSet->AllOrNothing([&] { DataSet->LoadPatch(file); });
+    DataSet->AllOrNothing([&] { DataSet->LoadPatch(file, &skipped); });
   } catch (...) {
     RefreshEditors();
     throw;
   }
   RefreshEditors();
   Edits.Record(step, tKVDEdit::Between(before, *DataSet));
+  ShowSkipped(skipped);
 }
 
 void TfmMain::actMakePatchExecute() {
@@ -580,7 +609,7 @@ bool TfmMain::SavePatchInto(const std::filesystem::path& file,
                             const std::filesystem::path& baseFolder) {
   PostEditors();
   try {
-    DataSet->SavePatch(baseFolder, file, nullptr);
+    if (!DataSet->SavePatch(baseFolder, file, nullptr, MayLeaveOut)) return false;
     EditsSaved();
     Confirm(QStringLiteral("Патч сохранён: %1").arg(PathForUser(file)));
     return true;

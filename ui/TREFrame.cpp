@@ -369,6 +369,10 @@ void TTableRowEditor::ValidateValue(ValueListEditor& sender, int row, const QStr
                                     const QString& value) const {
   const int code = sender.Code(row);
   const std::string text = FromQt(value);
+  if (text == UnchangedMarker)
+    throw EConvertError(FromQt(QStringLiteral("Поле «%1»: «№» отдельно — знак «без изменений» "
+                                              "в патчах, патч не сможет передать такое значение")
+                                   .arg(key)));
   const bool item = code >= ItemCodeBase;
   const tKVDFieldClass& type = *Table().Column(item ? ColumnOf(code) : code).FieldClass;
   tOfferedChoice isOffered;

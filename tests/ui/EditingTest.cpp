@@ -568,6 +568,38 @@ private slots:
              QStringLiteral("Патч сохранён: ") + e.folder.Path("mine.kvt"));
   }
 
+  // What a patch cannot carry is named before it is written, and what applying one skipped is
+  // named after it: nothing is left out unsaid.
+  void aPatchNamesWhatItCannotCarryAndWhatItSkipped() {
+    TEditorWindow e;
+    const auto base = e.folder.root / "base";
+    std::filesystem::copy(e.folder.game, base, std::filesystem::copy_options::recursive);
+    const auto missiles = base / "data" / "ab_missiles.txt";
+    std::string text = ReadAll(missiles);
+    text.insert(text.find("\nharpoon\t") + 1, "; ");
+    WriteAll(missiles, text);
+    for (TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
+      e.dialogs.Messages.clear();
+      e.dialogs.Folders = {e.folder.Path("base")};
+      e.dialogs.Files = {e.folder.Path("made.kvt")};
+      e.dialogs.Answers = {answer};
+      e.window.actMakePatch->trigger();
+      QCOMPARE(e.dialogs.Messages.size(), 1);
+      QVERIFY(e.dialogs.Messages[0].startsWith(QStringLiteral("Патч не сможет передать:\r\n")));
+      QVERIFY2(e.dialogs.Messages[0].contains("harpoon"), qPrintable(e.dialogs.Messages[0]));
+      QCOMPARE(std::filesystem::exists(e.folder.root / "made.kvt"), answer == TAnswer::Yes);
+    }
+
+    WriteAll(e.folder.root / "unknown.kvt", "[table_ab_units.txt]\r\nnobody=1\r\n");
+    e.dialogs.Messages.clear();
+    e.dialogs.Files = {e.folder.Path("unknown.kvt")};
+    e.window.actApplyPatch->trigger();
+    QCOMPARE(e.dialogs.Notices.size(), 1);
+    QVERIFY(e.dialogs.Notices[0].startsWith(
+        QStringLiteral("Патч применён, но часть его пропущена:\r\n")));
+    QVERIFY2(e.dialogs.Notices[0].contains("nobody"), qPrintable(e.dialogs.Notices[0]));
+  }
+
   void replacingTheBaseDataIsAskedFirst() {
     TEditorWindow e;
     Kind(EditKinds(), "unit cell").type(e);
