@@ -2,6 +2,7 @@
 
 #include "CheckListBox.h"
 #include "Codec.h"
+#include "DataFolderLock.h"
 #include "DataPaths.h"
 #include "Dialogs.h"
 #include "IniProfile.h"
@@ -346,6 +347,7 @@ bool TfmMain::FormCreate() {
       try {
         if (!startpos.empty())
           DataSet->ScanStartPositions(DataSet->StartPositionPath(game, startpos));
+        if (!MayOpenHeldFolder(game)) return false;
         OpenGameDir(game);
         break;
       } catch (const EKVDTableError& e) {
@@ -360,7 +362,7 @@ bool TfmMain::FormCreate() {
     }
     OpenStandardDir(AppendFolderValue(ProgramFolder,
                                       settings.ReadValue("Directories", "Standard", "Standard")));
-    actLoadGameDataExecute();
+    LoadFolder(GameDir);
   } catch (const std::exception& e) {
     ShowText(FailureText(e)); // the program ends: the user must learn why
     return false;
@@ -445,7 +447,27 @@ void TfmMain::LoadFolder(const std::filesystem::path& folder) {
   RefreshEditors();
 }
 
+bool TfmMain::MayOpenHeldFolder(const std::filesystem::path& folder) {
+  if (!tDataFolderLock::HeldByAnotherProcess(folder)) return true;
+  return Dialogs().AskYesNoCancel(
+             Lines({QStringLiteral("Папка %1 открыта в другом редакторе или программе.")
+                        .arg(PathForUser(folder)),
+                    QStringLiteral("Сохранения одной программы перезапишут сохранения другой. "
+                                   "Продолжить?")}),
+             QStringLiteral("Запрос")) == TAnswer::Yes;
+}
+
+// A folder another program holds is not waited for: the user chose to go on without the hold.
+void TfmMain::HoldFolder(const std::filesystem::path& folder) {
+  FolderLock.reset();
+  try {
+    FolderLock = std::make_unique<tDataFolderLock>(folder, std::chrono::milliseconds(0));
+  } catch (const std::exception&) {
+  }
+}
+
 bool TfmMain::LoadFolderAsked(const std::filesystem::path& folder, const QString& failure) {
+  if (!MayOpenHeldFolder(folder)) return false;
   try {
     LoadFolder(folder);
     Confirm(QStringLiteral("Загружено: %1").arg(PathForUser(folder)));
@@ -464,6 +486,7 @@ void TfmMain::DataLoaded(const std::filesystem::path& folder) {
   Edits.Bind(DataSet.get());
   LoadedContents.reset();
   LoadedFrom = folder;
+  HoldFolder(folder);
   SetDataDir({});
   SetPatchFile({});
 }

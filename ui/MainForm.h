@@ -13,6 +13,10 @@
 #include <optional>
 
 class QLabel;
+
+namespace vorkant {
+class tDataFolderLock;
+}
 class QTabWidget;
 
 namespace vorkant {
@@ -77,6 +81,9 @@ private:
   // The folder the data was last loaded from (the base folder of a loaded patch).
   std::filesystem::path LoadedFrom;
   QLabel *lblLoaded = nullptr, *lblSaveFolder = nullptr;
+  // The folder loaded, held so that no other editor or tool writes it meanwhile; none when
+  // another program held it at the load and the user chose to go on.
+  std::unique_ptr<tDataFolderLock> FolderLock;
   QString WindowStateFile;
   QString PatchFilter;
   QTabWidget* PageControl1 = nullptr;
@@ -127,6 +134,9 @@ private:
   // After every load: the history and the recovery base belong to the data replaced.
   void DataLoaded(const std::filesystem::path& folder);
   void UpdateFolderLabels();
+  // Before a load: when another program holds the folder, asks whether to go on all the same.
+  bool MayOpenHeldFolder(const std::filesystem::path& folder);
+  void HoldFolder(const std::filesystem::path& folder);
   // Shown in the status bar for a few seconds.
   void Confirm(const QString& text);
   // Whether a page holds edits typed but not yet accepted.

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "Codec.h"
+#include "DataFolderLock.h"
 #include "EditorWindow.h"
 #include "TestDialogs.h"
 #include "TextFile.h"
@@ -13,6 +14,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vorkant;
 
@@ -329,6 +333,40 @@ private slots:
     QCOMPARE(again.Pages()->currentIndex(), 2);
     QCOMPARE(again.findChild<QTableWidget*>("vleStrings")->columnWidth(0), 234);
     QTRY_COMPARE(again.findChild<QSplitter*>("Splitter1")->sizes(), splitterSizes);
+  }
+
+  // A folder another running program holds is named before it is opened, and going on is the
+  // user's choice; a holder that has died holds nothing.
+  void aFolderAnotherProgramHoldsIsAskedAbout() {
+    ProgramFolder folder;
+    TTestDialogs dialogs;
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    QVERIFY(holder >= 0);
+    if (holder == 0) {
+      tDataFolderLock other(folder.game);
+      ssize_t written = ::write(ready[1], "k", 1);
+      (void)written;
+      for (;;) ::pause();
+    }
+    char signal;
+    QCOMPARE(::read(ready[0], &signal, 1), ssize_t(1));
+    for (TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
+      dialogs.Messages.clear();
+      dialogs.Answers = {answer};
+      TfmMain window(folder.root, {});
+      QCOMPARE(window.FormCreate(), answer == TAnswer::Yes);
+      QCOMPARE(dialogs.Messages.size(), 1);
+      QVERIFY2(dialogs.Messages[0].contains(QStringLiteral("открыта в другом редакторе")),
+               qPrintable(dialogs.Messages[0]));
+    }
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    dialogs.Messages.clear();
+    TfmMain window(folder.root, {});
+    QVERIFY(window.FormCreate());
+    QVERIFY(dialogs.Messages.isEmpty());
   }
 
   void theToolkitSpeaksRussian() {
