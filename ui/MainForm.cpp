@@ -105,7 +105,9 @@ QString PatchFilterForQt(const QString& filter) {
 
 TfmMain::TfmMain(std::filesystem::path programFolder, QStringList arguments)
     : ProgramFolder(std::move(programFolder)), Arguments(std::move(arguments)) {
-  resize(975, 656);
+  // Wide enough that the units page shows every filter tab, whole check-list items and the
+  // whole list with its ratings beside the editor.
+  resize(1240, 760);
   CreateActions();
   CreateMenuAndToolBar();
   CreatePages();

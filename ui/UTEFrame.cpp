@@ -369,7 +369,9 @@ void TUnitTableEditor::SetColumns(const QStringList& captions) const {
     // A column without a caption has no values either.
     const QString caption = column <= captions.size() ? captions[column - 1] : QString();
     lvUnits->headerItem()->setText(column, caption);
-    lvUnits->setColumnWidth(column, column <= captions.size() ? 7 * caption.size() + 10 : 0);
+    // The caption whole, with room for the sort mark.
+    const int width = lvUnits->header()->fontMetrics().horizontalAdvance(caption) + 28;
+    lvUnits->setColumnWidth(column, column <= captions.size() ? width : 0);
   }
 }
 

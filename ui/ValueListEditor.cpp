@@ -110,6 +110,7 @@ ValueListEditor::ValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent) {
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setStretchLastSection(true);
   SetTitles(QStringLiteral("Параметр"), QStringLiteral("Значение"));
+  setColumnWidth(0, 190); // room for the longer captions on one line
 }
 
 int ValueListEditor::AddRow(const QString& key, const QString& value, int code) {

@@ -187,23 +187,18 @@ private slots:
     QTest::addColumn<int>("tab");
     QTest::addColumn<int>("count");
     QTest::addColumn<QStringList>("captions");
-    QTest::addColumn<QList<int>>("widths");
     QTest::newRow("troops") << int(TabTroops) << 152
                             << QStringList{"Юнит",  "Бой",    "Натиск", "Защита",
-                                           "Броня", "Мораль", "Рейтинг"}
-                            << QList<int>{31, 52, 52, 45, 52, 59};
+                                           "Броня", "Мораль", "Рейтинг"};
     QTest::newRow("ships") << int(TabShips) << 14
-                           << QStringList{"Юнит", "Экипаж", "Орудия", "Корпус", "Ход", "Трюм", ""}
-                           << QList<int>{52, 52, 52, 31, 38, 0};
-    QTest::newRow("agents") << int(TabAgents) << 8 << QStringList{"Юнит", "", "", "", "", "", ""}
-                            << QList<int>{0, 0, 0, 0, 0, 0};
+                           << QStringList{"Юнит", "Экипаж", "Орудия", "Корпус", "Ход", "Трюм", ""};
+    QTest::newRow("agents") << int(TabAgents) << 8 << QStringList{"Юнит", "", "", "", "", "", ""};
   }
 
   void EachTabListsItsUnitsWithItsColumns() {
     QFETCH(int, tab);
     QFETCH(int, count);
     QFETCH(QStringList, captions);
-    QFETCH(QList<int>, widths);
     TUnits units;
     // The page opens on the factions and on the production parameters.
     auto& filterPages = units.Child<QTabWidget>("pcFilter");
@@ -217,8 +212,13 @@ private slots:
       shownCaptions << units.List.headerItem()->text(column);
     QCOMPARE(shownCaptions, captions);
     QCOMPARE(units.List.columnWidth(0), 200);
+    // A column shows its caption whole, with room for the sort mark; one without has no room.
+    const QFontMetrics metrics = units.List.header()->fontMetrics();
     for (int column = 1; column < 7; ++column)
-      QCOMPARE(units.List.columnWidth(column), widths[column - 1]);
+      if (captions[column].isEmpty())
+        QCOMPARE(units.List.columnWidth(column), 0);
+      else
+        QVERIFY(units.List.columnWidth(column) >= metrics.horizontalAdvance(captions[column]) + 20);
     QCOMPARE(units.Child<QWidget>("pnTroopFilter").isVisible(), tab == TabTroops);
     // Units of class 4 are listed on no tab.
     for (const char* key : {"townsfolk", "wagon_train"}) QVERIFY(!units.Listed(key));
