@@ -433,7 +433,8 @@ void tKVDLocalisation::SetValue(std::string_view key, std::string_view value) {
 }
 
 void tKVDLocalisation::ReplaceString(std::string_view oldText, std::string_view newValue) {
-  std::string_view key = oldText.substr(0, NameEnd(oldText));
+  // A copy: oldText may be the very entry this replaces.
+  const std::string key(oldText.substr(0, NameEnd(oldText)));
   CheckStorableValue(key, newValue);
   int old = EntryList.IndexOfText(oldText);
   if (old < 0 || SubListAt(old)) return SetValue(key, newValue);

@@ -35,9 +35,7 @@ std::unique_ptr<tKVDStructureData> Load(const std::filesystem::path& folder) {
   return data;
 }
 
-// Edits chosen by a seeded generator. Left out while they are mended elsewhere: ship
-// information cells, reals of more than 8 significant digits, repeated string keys, and names
-// with a trailing blank, "=", or a leading "[" or ";".
+// Edits chosen by a seeded generator.
 class Editor {
 public:
   Editor(tKVDStructureData& data, unsigned seed) : Data(data), Random(seed) {}
@@ -61,8 +59,9 @@ private:
   std::mt19937 Random;
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Random); }
-  // A number that the general format writes exactly.
-  double Real() { return Pick(4000) / 4.0 - 100; }
+  // A number that the general format writes exactly, or now and then one that needs more than
+  // eight significant digits.
+  double Real() { return Pick(4) ? Pick(4000) / 4.0 - 100 : Pick(100000) / 7.0; }
   // A text of letters, digits and inner blanks, Cyrillic ones included.
   std::string Text() {
     static const std::string letters =
@@ -74,8 +73,13 @@ private:
     // The marker alone is refused by make-patch; its own test shows that.
     return text == UnchangedMarker ? text + "a" : text;
   }
-  // A name no row has.
-  std::string NewName() { return "n" + std::to_string(Pick(1000000)); }
+  // A name no row has; now and then one a patch key cannot hold whole.
+  std::string NewName() {
+    static const char* const unusual[] = {"", "", "", "", " ", "=", "[", ";"};
+    std::string name = "n" + std::to_string(Pick(1000000));
+    const std::string odd = unusual[Pick(8)];
+    return odd == "[" || odd == ";" ? odd + name : name + odd;
+  }
 
   std::string EditCell() {
     int position = Pick(3);
@@ -93,13 +97,17 @@ private:
 
   bool EditField(tKVDField& field, bool levelNames) {
     const tKVDFieldClass& type = field.Class();
-    if (&type == &tKVDShipInfo::ClassInfo) return false;
     if (levelNames) {
       field.SetText(LevelNames(field.Count()));
+    } else if (&type == &tKVDShipInfo::ClassInfo) {
+      // Numbers and a name (none now and then), as a patch piece sets them.
+      std::string piece;
+      for (int i = 0; i < 5; ++i) piece += std::to_string(Pick(30)) + ",";
+      field.ApplyText(piece + (Pick(3) ? "ship" + std::to_string(Pick(100)) : ""));
     } else if (&type == &tKVDIntField::ClassInfo) {
       field.SetIntValue(field.IntValue() + 1 + Pick(50));
     } else if (&type == &tKVDFloatField::ClassInfo) {
-      field.SetRealValue(field.RealValue() + 0.25 + Pick(100));
+      field.SetRealValue(Pick(2) ? field.RealValue() + 0.25 + Pick(100) : Real());
     } else if (&type == &tKVDEnumField::ClassInfo) {
       int count = field.ValueList()->Count();
       if (count < 2) return false;
@@ -123,7 +131,7 @@ private:
       auto& list = dynamic_cast<tKVDFloatList&>(field);
       if (list.Count() == 0) return false;
       int i = Pick(list.Count());
-      list.SetRealItem(i, list.GetRealItem(i) + 0.25 + Pick(10));
+      list.SetRealItem(i, Pick(2) ? list.GetRealItem(i) + 0.25 + Pick(10) : Real());
     } else if (field.Is(tKVDIntList::ClassInfo)) {
       auto& list = dynamic_cast<tKVDIntList&>(field);
       if (list.Count() == 0) return false;
@@ -180,17 +188,20 @@ private:
     return fmt::format("rename of table {} row {}", position, row);
   }
 
-  // A string of a key that is there once.
+  // A string (one of its key's, when the key repeats) or an item of a sub-list.
   std::string EditString() {
     tKVDLocalisation& strings = Data.StringFile(Pick(Data.StringFileCount()));
     const tStringList& entries = strings.Entries();
     if (entries.Count() == 0) return "none";
     int entry = Pick(entries.Count());
     std::string key(entries.NameAt(entry));
-    if (strings.SubListAt(entry)) return "none";
-    for (int other = 0; other < entries.Count(); ++other)
-      if (other != entry && entries.NameAt(other) == key) return "none";
-    strings.SetValue(key, Text());
+    if (tStringList* items = strings.SubListAt(entry)) {
+      if (items->Count() == 0) return "none";
+      int item = Pick(items->Count());
+      items->SetItem(item, Text());
+      return fmt::format("sub-list {} item {}", key, item);
+    }
+    strings.ReplaceString(entries.Item(entry), Text());
     return "string " + key;
   }
 };
