@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "Errors.h"
 #include "QtText.h"
 
 #include <QApplication>
@@ -75,7 +76,33 @@ void SetDialogs(TDialogs* dialogs) {
   Installed = dialogs;
 }
 
+namespace {
+
+// The system's reasons a user meets most, in the editor's language; others stay as they are.
+QString ReasonForUser(const std::string& reason) {
+  static const std::pair<const char*, const char16_t*> words[] = {
+      {"No such file or directory", u"файл или папка не найдены"},
+      {"No such file", u"файл не найден"},
+      {"Permission denied", u"нет прав доступа"},
+      {"Is a directory", u"на месте файла папка"},
+      {"Not a directory", u"на месте папки файл"},
+      {"No space left on device", u"на диске нет места"},
+      {"Read-only file system", u"диск доступен только для чтения"},
+      {"Input/output error", u"ошибка ввода-вывода"},
+      {"the file is read-only", u"файл только для чтения"},
+  };
+  for (const auto& [system, russian] : words)
+    if (reason == system) return QString::fromUtf16(russian);
+  return ToQt(reason);
+}
+
+} // namespace
+
+// A file that cannot be read or written is named by its path, with the reason in words.
 QString FailureText(const std::exception& failure) {
+  if (const auto* io = dynamic_cast<const EInOutError*>(&failure))
+    return QStringLiteral("%1: %2").arg(QString::fromStdString(io->Path().string()),
+                                        ReasonForUser(io->Reason()));
   return ToQt(failure.what());
 }
 

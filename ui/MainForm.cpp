@@ -75,6 +75,19 @@ QString WarningsText(const tPatchWarnings& warnings) {
   return lines.join(QStringLiteral("\r\n"));
 }
 
+// The rows, strings and sub-lists a patch file changes: its keys, the description aside.
+int ChangeCount(const std::filesystem::path& patchFile) {
+  const tIniProfile patch(patchFile);
+  tStringList lines;
+  int count = 0;
+  for (const std::string& section : patch.SectionNames()) {
+    if (section == "Description") continue;
+    patch.ReadSectionLines(section, lines);
+    count += lines.Count();
+  }
+  return count;
+}
+
 // What a patch cannot carry is named before it is written; Yes writes it without that.
 bool MayLeaveOut(const tPatchWarnings& warnings) {
   return Dialogs().AskYesNoCancel(
@@ -636,7 +649,9 @@ bool TfmMain::SavePatchInto(const std::filesystem::path& file,
   try {
     if (!DataSet->SavePatch(baseFolder, file, nullptr, MayLeaveOut)) return false;
     EditsSaved();
-    Confirm(QStringLiteral("Патч сохранён: %1").arg(PathForUser(file)));
+    Confirm(QStringLiteral("Патч сохранён: %1, изменений: %2")
+                .arg(PathForUser(file))
+                .arg(ChangeCount(file)));
     return true;
   } catch (const std::exception& e) {
     ShowText(WithReason(PatchFailed, e));

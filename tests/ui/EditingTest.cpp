@@ -562,10 +562,12 @@ private slots:
     QCOMPARE(loaded.text(), QStringLiteral("Данные: ") + e.folder.Path("Standard"));
     QCOMPARE(saveFolder.text(), asked);
 
+    Kind(EditKinds(), "unit cell").type(e);
     e.dialogs.Files = {e.folder.Path("mine.kvt")};
     e.window.actSavePatch->trigger();
-    QCOMPARE(e.window.statusBar()->currentMessage(),
-             QStringLiteral("Патч сохранён: ") + e.folder.Path("mine.kvt"));
+    QCOMPARE(e.window.statusBar()->currentMessage(), QStringLiteral("Патч сохранён: ") +
+                                                         e.folder.Path("mine.kvt") +
+                                                         QStringLiteral(", изменений: 1"));
   }
 
   // What a patch cannot carry is named before it is written, and what applying one skipped is

@@ -26,7 +26,7 @@ const QString DataKept = QStringLiteral("Редактируемые данные
 const QString PatchFileFailed = QStringLiteral("Ошибка в файле патча");
 const QString PatchFailed = QStringLiteral("Ошибка генерации или записи патча");
 const QString DataSaveFailed = QStringLiteral("Ошибка записи настроек игры");
-const QString DiskFails = QStringLiteral("Input/output error");
+const QString DiskFails = QStringLiteral("ошибка ввода-вывода");
 const std::string EditedCost = "\t4321\t";
 
 std::filesystem::path UnitFile(const std::filesystem::path& folder) {
@@ -80,7 +80,8 @@ std::vector<FaultCase> FaultCases() {
   const QStringList badPatch = {PatchFileFailed + "\r\n" + DataKept};
   return {
       {"a folder that is not there", &TfmMain::actLoadData,
-       [](Scene& s) { s.dialogs.Folders = {s.folder.Path("missing")}; }, wrongFolder, "missing"},
+       [](Scene& s) { s.dialogs.Folders = {s.folder.Path("missing")}; }, wrongFolder,
+       "missing/data/ab_units.txt: файл или папка не найдены"},
       {"a folder with a cell that does not convert",
        &TfmMain::actLoadData,
        [](Scene& s) {
