@@ -95,8 +95,9 @@ public:
   // A save into the folder that stopped part-way is finished first.
   void LoadDirectory(const std::filesystem::path& dataFolder);
   // Runs step as one whole: when it fails, the tables, the string files and the lists a folder
-  // load sets are as they were before, and the failure goes on.
-  void AllOrNothing(const std::function<void()>& step);
+  // load sets are as they were before, and the failure goes on. When it succeeds, the copy of
+  // the contents it kept is handed back.
+  tKVDContents AllOrNothing(const std::function<void()>& step);
   // Writes every file into the folder, holding it locked (tDataFolderLock); the files are
   // replaced as a whole (tFileBatch with a journal), only once all were written.
   void SaveDirectory(const std::filesystem::path& dataFolder) const;

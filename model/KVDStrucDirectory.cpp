@@ -167,7 +167,7 @@ void tKVDStructureData::LoadDirectory(const std::filesystem::path& dataFolder) {
 }
 
 // A failure puts back a copy of the contents, which writes the same bytes as they would.
-void tKVDStructureData::AllOrNothing(const std::function<void()>& step) {
+tKVDContents tKVDStructureData::AllOrNothing(const std::function<void()>& step) {
   const std::vector<tStringList> savedLists = ListsSetByAFolder();
   tKVDContents before = CopyContents();
   try {
@@ -177,6 +177,7 @@ void tKVDStructureData::AllOrNothing(const std::function<void()>& step) {
     SwapContents(before);
     throw;
   }
+  return before;
 }
 
 void tKVDStructureData::SwapContents(tKVDContents& contents) noexcept {

@@ -568,11 +568,11 @@ void TfmMain::actApplyPatchExecute() {
 // A patch that fails part-way leaves the data as it was.
 void TfmMain::ApplyPatchAsStep(const std::filesystem::path& file, const QString& step) {
   KeepLoadedContents();
-  const tKVDContents before = DataSet->CopyContents();
   CancelEditors();
   tPatchWarnings skipped;
+  tKVDContents before;
   try {
-    DataSet->AllOrNothing([&] { DataSet->LoadPatch(file, &skipped); });
+    before = DataSet->AllOrNothing([&] { DataSet->LoadPatch(file, &skipped); });
   } catch (...) {
     RefreshEditors();
     throw;

@@ -232,10 +232,10 @@ void TTableRowEditor::SetupRowEditing(ValueListEditor& grid) {
       FillItems(items, code);
       grid.SetPickList(row, items);
     } else {
-      const tKVDFieldClass* type = Table().Column(ColumnOf(code)).FieldClass;
-      if (type == &tKVDIntParams::ClassInfo)
+      const tKVDFieldClass& type = *Table().Column(ColumnOf(code)).FieldClass;
+      if (&type == &tKVDIntParams::ClassInfo)
         grid.SetEditMask(row, IntegerMask);
-      else if (type == &tKVDFloatList::ClassInfo || type == &tKVDFloatParams::ClassInfo)
+      else if (IsReal(type))
         grid.SetDecimalCommaTaken(row);
     }
   }

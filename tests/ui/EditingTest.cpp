@@ -287,6 +287,15 @@ std::filesystem::path Expected(TEditorWindow& e, const EditKind& kind, bool kept
   return folder;
 }
 
+// The folder the core writes from the standard data with the patch applied.
+std::filesystem::path PatchedStandard(TEditorWindow& e, const std::filesystem::path& patch) {
+  auto patched = CoreData(e.folder.root / "Standard");
+  patched->LoadPatch(patch);
+  const std::filesystem::path folder = e.folder.root / "patched";
+  patched->SaveDirectory(folder);
+  return folder;
+}
+
 // The unit column of real parameters (AI priorities) and two of them: north_militia's text names
 // escort but not raid, which north_scouts' text names.
 constexpr int RealParameters = 14;
@@ -331,15 +340,8 @@ private slots:
              qPrintable(e.dialogs.Messages.join('\n')));
 
     const std::filesystem::path expected = Expected(e, edit, out.kept(edit.holding));
-    const std::string difference = FolderDifference(saved, expected);
-    QVERIFY2(difference.empty(), difference.c_str());
-    if (patch) {
-      auto patched = CoreData(e.folder.root / "Standard");
-      patched->LoadPatch(*patch);
-      patched->SaveDirectory(e.folder.root / "patched");
-      const std::string fromPatch = FolderDifference(e.folder.root / "patched", expected);
-      QVERIFY2(fromPatch.empty(), fromPatch.c_str());
-    }
+    CompareFolders(saved, expected);
+    if (patch) CompareFolders(PatchedStandard(e, *patch), expected);
     QVERIFY(FolderBytes(e.folder.game) == game);
   }
 
@@ -451,10 +453,7 @@ private slots:
     e.dialogs.Folders = {e.folder.Path("game")};
     e.window.actLoadData->trigger();
     QVERIFY(!edited());
-    auto patched = CoreData(e.folder.root / "Standard");
-    patched->LoadPatch(e.folder.root / "kept.kvt");
-    patched->SaveDirectory(e.folder.root / "patched");
-    CompareFolders(e.folder.root / "patched", Expected(e, unit, true));
+    CompareFolders(PatchedStandard(e, e.folder.root / "kept.kvt"), Expected(e, unit, true));
   }
 
   void closingAsksWhatToDoWithUnsavedEdits_data() {
@@ -485,10 +484,7 @@ private slots:
     QCOMPARE(std::filesystem::exists(e.folder.root / "on-close.kvt"), patchSaved);
     QCOMPARE(std::filesystem::exists(e.window.RecoveryFile()), !closes);
     if (patchSaved) {
-      auto patched = CoreData(e.folder.root / "Standard");
-      patched->LoadPatch(e.folder.root / "on-close.kvt");
-      patched->SaveDirectory(e.folder.root / "patched");
-      CompareFolders(e.folder.root / "patched", Expected(e, text, true));
+      CompareFolders(PatchedStandard(e, e.folder.root / "on-close.kvt"), Expected(e, text, true));
     }
   }
 
@@ -511,10 +507,7 @@ private slots:
     e.dialogs.Answers = {TAnswer::Yes};
     e.dialogs.Files = {e.folder.Path("typed.kvt")};
     QVERIFY(e.window.close());
-    auto patched = CoreData(e.folder.root / "Standard");
-    patched->LoadPatch(e.folder.root / "typed.kvt");
-    patched->SaveDirectory(e.folder.root / "patched");
-    CompareFolders(e.folder.root / "patched", Expected(e, edit, true));
+    CompareFolders(PatchedStandard(e, e.folder.root / "typed.kvt"), Expected(e, edit, true));
   }
 
   // A load ends the tie to the patch file and to the folder saved before: Ctrl+S and Ctrl+D ask
