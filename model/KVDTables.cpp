@@ -27,9 +27,12 @@ public:
     return cell;
   }
   std::string_view Remainder() const { return Rest; }
+  // Where the next cell begins in the line.
+  size_t Position() const { return Size - Rest.size(); }
 
 private:
   std::string_view Rest;
+  size_t Size = Rest.size();
 };
 
 // Why a row written as this line would not read back as the same row; empty when it would. The
@@ -157,6 +160,11 @@ void tKVDField::SetText(std::string_view text) {
   mStale = false;
 }
 
+void tKVDField::KeepText(std::string_view text) {
+  mText.assign(text);
+  mStale = false;
+}
+
 void tKVDField::Changed() {
   mStale = true;
   mText.clear();
@@ -234,70 +242,146 @@ bool tTableLineReader::NextRow(std::string& line) {
 // ---- rows ----------------------------------------------------------------------------------
 
 tKVDTableRow::tKVDTableRow(const tKVDTable& table) : Owner(&table) {
-  Fields.reserve(static_cast<size_t>(table.ColumnCount()));
-  for (int c = 0; c < table.ColumnCount(); ++c) {
-    const tKVDColumn& column = table.Column(c);
-    Fields.push_back(column.FieldClass->Create());
-    Fields.back()->SetValueList(column.ValueList);
-  }
+  MakeAllFields();
+}
+
+tKVDTableRow::tKVDTableRow(const tKVDTable& table, tUnread) : Owner(&table) {}
+
+int tKVDTableRow::FieldCount() const {
+  return Owner->ColumnCount();
 }
 
 tKVDField& tKVDTableRow::Field(int i) {
   if (i < 0 || i >= FieldCount()) throw EListError(fmt::format("List index out of bounds ({})", i));
-  return *Fields[static_cast<size_t>(i)];
+  return MadeField(i);
 }
 
 const tKVDField& tKVDTableRow::Field(int i) const {
   return const_cast<tKVDTableRow*>(this)->Field(i);
 }
 
+std::string_view tKVDTableRow::CellText(int i) const {
+  if (HasField(i)) return Fields[static_cast<size_t>(i)]->GetText();
+  if (i < 0 || i >= FieldCount()) throw EListError(fmt::format("List index out of bounds ({})", i));
+  return StoredCell(i);
+}
+
+std::string_view tKVDTableRow::StoredCell(int column) const {
+  const size_t c = static_cast<size_t>(column);
+  const size_t begin = CellStarts[c];
+  const size_t end = c + 1 < CellStarts.size() ? CellStarts[c + 1] - 1 : Line.size();
+  return std::string_view(Line).substr(begin, end - begin);
+}
+
+bool tKVDTableRow::HasField(int column) const {
+  return static_cast<size_t>(column) < Fields.size() && Fields[static_cast<size_t>(column)];
+}
+
+tKVDField& tKVDTableRow::MadeField(int column) const {
+  if (Fields.empty()) Fields.resize(static_cast<size_t>(FieldCount()));
+  std::unique_ptr<tKVDField>& slot = Fields[static_cast<size_t>(column)];
+  if (slot) return *slot;
+  const tKVDColumn& definition = Owner->Column(column);
+  auto field = definition.FieldClass->Create();
+  field->SetValueList(definition.ValueList);
+  if (HasLine()) {
+    if (Owner->Kind() == KindLevelRows) field->SetCount(Levels + 1);
+    const std::string_view cell = StoredCell(column);
+    try {
+      field->SetText(cell);
+    } catch (const EKVDTableError&) {
+      field->KeepText(cell);
+    }
+  }
+  slot = std::move(field);
+  return *slot;
+}
+
+void tKVDTableRow::MakeAllFields() const {
+  for (int c = 0; c < FieldCount(); ++c) MadeField(c);
+}
+
 void tKVDTableRow::Parse(std::string_view line) {
-  if (Owner->Kind() == KindLevelRows) ResizeToLevels(DelimitedField(line, 1, '\t'));
+  tKVDTableRow scratch(*Owner);
+  ParseChecked(line, scratch);
+}
+
+void tKVDTableRow::ParseChecked(std::string_view line, tKVDTableRow& scratch) {
+  std::vector<std::uint32_t> starts;
+  starts.reserve(static_cast<size_t>(FieldCount()));
+  try {
+    scratch.ReadCells(line, true, &starts);
+  } catch (...) {
+    // Read field by field, the row fails as it always did and keeps what was read.
+    MakeAllFields();
+    ReadCells(line, false, nullptr);
+    throw;
+  }
+  if (!Fields.empty()) ReadCells(line, false, nullptr);
+  Line.assign(line);
+  CellStarts = std::move(starts);
+  Levels = scratch.Levels;
+}
+
+void tKVDTableRow::ReadCells(std::string_view line, bool reread,
+                             std::vector<std::uint32_t>* starts) {
+  if (Owner->Kind() == KindLevelRows) ResizeMadeFields(DelimitedField(line, 1, '\t'));
   CellCutter cells(line);
   const int last = FieldCount() - 1;
-  for (int c = 0; c < last; ++c) {
-    bool tabFollows = false;
-    std::string_view cell = cells.Next(tabFollows);
-    try {
-      Fields[static_cast<size_t>(c)]->SetText(cell);
-    } catch (EKVDTableError& e) {
-      e.SetColumnIndex(c);
-      throw;
+  for (int c = 0; c <= last; ++c) {
+    bool tabFollows = true;
+    if (starts) starts->push_back(static_cast<std::uint32_t>(cells.Position()));
+    std::string_view cell = c < last ? cells.Next(tabFollows) : cells.Remainder();
+    if (HasField(c)) {
+      tKVDField& field = *Fields[static_cast<size_t>(c)];
+      if (reread) field.Changed();
+      try {
+        field.SetText(cell);
+      } catch (EKVDTableError& e) {
+        e.SetColumnIndex(c);
+        throw;
+      }
     }
     if (!tabFollows)
       throw EKVDTableError::CreateForMissingCell(c + 1, EKVDTableError::ReasonMissingCell);
   }
-  try {
-    Fields[static_cast<size_t>(last)]->SetText(cells.Remainder());
-  } catch (EKVDTableError& e) {
-    e.SetColumnIndex(last);
-    throw;
-  }
 }
 
-void tKVDTableRow::ResizeToLevels(std::string_view levelCount) {
+void tKVDTableRow::ResizeMadeFields(std::string_view levelCount) {
   std::int32_t levels = StrToInt(levelCount);
   // Every field of the row gets levels + 1 elements: a negative or absurd count would
   // allocate nothing sensible.
   if (levels < 0 || levels > MaxLevelCount)
     throw EConvertError(fmt::format("level count {} is out of range 0..{}", levels, MaxLevelCount));
-  for (auto& field : Fields) field->SetCount(levels + 1);
+  Levels = levels;
+  for (auto& field : Fields)
+    if (field) field->SetCount(levels + 1);
+}
+
+void tKVDTableRow::ResizeToLevels(std::string_view levelCount) {
+  MakeAllFields();
+  ResizeMadeFields(levelCount);
 }
 
 std::string tKVDTableRow::Format() const {
+  if (Fields.empty()) return Line;
   std::string line;
-  for (size_t c = 0; c < Fields.size(); ++c) {
+  for (int c = 0; c < FieldCount(); ++c) {
     if (c > 0) line += '\t';
-    line += Fields[c]->GetText();
+    line += CellText(c);
   }
   return line;
 }
 
 std::string tKVDTableRow::Difference(const tKVDTableRow& base) const {
+  if (Fields.empty() && base.Fields.empty() && Line == base.Line)
+    return std::string(UnchangedMarker);
   std::string out;
   bool anyChange = false;
   for (int c = 0; c < FieldCount(); ++c) {
-    std::string cell = Field(c).Difference(base.Field(c));
+    // Equal texts are equal cells: no field needs to be made for them.
+    std::string cell = CellText(c) == base.CellText(c) ? std::string(UnchangedMarker)
+                                                       : Field(c).Difference(base.Field(c));
     anyChange = anyChange || cell != UnchangedMarker;
     if (c > 0) out += '\t';
     out += cell;
@@ -326,8 +410,9 @@ void tKVDTableRow::Apply(std::string_view difference) {
 }
 
 void tKVDTableRow::ApplyCellOf(int column, std::string_view cell) {
+  if (cell == UnchangedMarker) return;
   try {
-    ApplyCell(*Fields[static_cast<size_t>(column)], cell);
+    ApplyCell(MadeField(column), cell);
   } catch (EKVDTableError& e) {
     e.SetColumnIndex(column);
     throw;
@@ -374,9 +459,9 @@ std::string tKVDTable::RowName(int i) const {
     return i < RowNameList->Count() ? std::string(RowNameList->NameAt(i))
                                     : fmt::format("<row {}>", i);
   case KindNamedRows:
-    return Row(i).Field(0).GetText();
+    return std::string(Row(i).CellText(0));
   case KindLevelRows:
-    return Row(i).Field(1).GetText();
+    return std::string(Row(i).CellText(1));
   }
   return {};
 }
@@ -392,11 +477,12 @@ void tKVDTable::LoadFrom(tTextReader reader, const std::filesystem::path& path) 
   Layout.reset();
   auto layout = std::make_shared<tFileLayout>();
   tTableLineReader lines(std::move(reader), HeaderText(), path);
+  tKVDTableRow scratch(*this);
   for (std::string line; lines.NextRow(line);) {
     layout->Rows.push_back({lines.RowBegin(), lines.RowEnd()});
-    Rows.push_back(std::make_unique<tKVDTableRow>(*this));
+    Rows.push_back(UnreadRow());
     try {
-      Rows.back()->Parse(line);
+      Rows.back()->ParseChecked(line, scratch);
     } catch (EKVDTableError& e) {
       e.SetRow(RowCount() - 1, RowName(RowCount() - 1));
       e.SetSourceTable(this);
@@ -411,6 +497,10 @@ void tKVDTable::LoadFrom(tTextReader reader, const std::filesystem::path& path) 
   Layout = std::move(layout);
 }
 
+std::unique_ptr<tKVDTableRow> tKVDTable::UnreadRow() const {
+  return std::unique_ptr<tKVDTableRow>(new tKVDTableRow(*this, tKVDTableRow::Unread));
+}
+
 void tKVDTable::SwapRows(tKVDTable& other) noexcept {
   Rows.swap(other.Rows);
   Layout.swap(other.Layout);
@@ -421,9 +511,10 @@ void tKVDTable::SwapRows(tKVDTable& other) noexcept {
 void tKVDTable::CopyRowsFrom(const tKVDTable& other) {
   std::vector<std::unique_ptr<tKVDTableRow>> rows;
   rows.reserve(other.Rows.size());
+  tKVDTableRow scratch(*this);
   for (const auto& row : other.Rows) {
-    rows.push_back(std::make_unique<tKVDTableRow>(*this));
-    rows.back()->Parse(row->Format());
+    rows.push_back(UnreadRow());
+    rows.back()->ParseChecked(row->Format(), scratch);
   }
   Rows.swap(rows);
   Layout = other.Layout;
@@ -587,8 +678,7 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out,
       continue;
     // A cell whose very text is the marker would read back as "unchanged".
     for (int c = 0; c < ColumnCount(); ++c)
-      if (Row(r).Field(c).GetText() == UnchangedMarker &&
-          base.Row(i).Field(c).GetText() != UnchangedMarker)
+      if (Row(r).CellText(c) == UnchangedMarker && base.Row(i).CellText(c) != UnchangedMarker)
         throw EConvertError(fmt::format("row '{}', column {}: the text '{}' is the unchanged "
                                         "marker of patches and cannot be carried by one",
                                         name, c, UnchangedMarker));

@@ -128,8 +128,14 @@ protected:
   const tStringList* mValueList = nullptr;
 
 private:
+  friend class tKVDTableRow;
+
   mutable std::string mText;
   mutable bool mStale = true;
+
+  // Holds text with the values a new field has: a row's cell that no longer reads against
+  // its value list (the list changed since the row was read) keeps its text this way.
+  void KeepText(std::string_view text);
 };
 
 // One cell of a row difference: "№" keeps the field, anything else is applied.
@@ -182,31 +188,61 @@ struct tLevelRowNames {
 // Raises EConvertError saying what is wrong when a level has no name.
 tLevelRowNames ReadLevelRowNames(std::string_view line);
 
+// A row keeps the line it was read from and where each cell begins; the field of a cell is made
+// from its text when a caller first asks for it. A row read from a file thus costs its line,
+// and untouched cells keep their exact bytes.
 class tKVDTableRow {
 public:
   // Creates one field per column; the row belongs to the table but is not one of its rows.
   explicit tKVDTableRow(const tKVDTable& table);
 
+  // Every cell is checked as its field reads it; a failure raises EKVDTableError (or
+  // EConvertError for a bad level count) and leaves the row as a field-by-field reading leaves
+  // it.
   void Parse(std::string_view line);
   std::string Format() const;
   std::string Difference(const tKVDTableRow& base) const;
   void Apply(std::string_view difference);
 
-  int FieldCount() const { return static_cast<int>(Fields.size()); }
+  int FieldCount() const;
   tKVDField& Field(int i);
   const tKVDField& Field(int i) const;
+  // The text cell i is written with, without making its field.
+  std::string_view CellText(int i) const;
   const tKVDTable& Table() const { return *Owner; }
 
 private:
   friend class tKVDTable; // moves rows between tables of the same columns
 
-  const tKVDTable* Owner;
+  enum tUnread { Unread };
+  // A row without fields, for a table to read a line into.
+  tKVDTableRow(const tKVDTable& table, tUnread);
 
-  // Gives every field levels + 1 elements; EConvertError for a count that is not 0..9999.
+  const tKVDTable* Owner;
+  // The line last read and where each of its cells begins; empty for a row never read.
+  std::string Line;
+  std::vector<std::uint32_t> CellStarts;
+  // The level count of the line, for fields made later (level tables only).
+  std::int32_t Levels = 0;
+  // None, or one slot per column; a slot stays empty until its field is asked for.
+  mutable std::vector<std::unique_ptr<tKVDField>> Fields;
+
+  bool HasLine() const { return !CellStarts.empty(); }
+  std::string_view StoredCell(int column) const;
+  bool HasField(int column) const;
+  tKVDField& MadeField(int column) const;
+  void MakeAllFields() const;
+  // Parse with scratch, a row of made fields of the same table, checking the cells.
+  void ParseChecked(std::string_view line, tKVDTableRow& scratch);
+  // Every made field takes its cell of line, as reading a table does; starts, when given,
+  // receives where each cell begins. reread parses cells equal to a field's text again.
+  void ReadCells(std::string_view line, bool reread, std::vector<std::uint32_t>* starts);
+  // Gives every made field levels + 1 elements; EConvertError for a count that is not 0..9999.
+  void ResizeMadeFields(std::string_view levelCount);
+  // Gives every field levels + 1 elements, as a new level count in a difference does.
   void ResizeToLevels(std::string_view levelCount);
   // Applies one cell; a failure learns its column.
   void ApplyCellOf(int column, std::string_view cell);
-  std::vector<std::unique_ptr<tKVDField>> Fields;
 };
 
 class tKVDTable {
@@ -285,6 +321,7 @@ private:
   std::string Marker;
   std::function<void(std::string_view)> RowRule;
 
+  std::unique_ptr<tKVDTableRow> UnreadRow() const;
   // The row the name list finds for name, -1 when it finds none.
   int RowIndexOf(std::string_view name) const;
   // For each row, the row that first bears a name equal to its own under the name list's rule,
