@@ -293,22 +293,34 @@ void tKVDStructureData::ApplyPatch(const tIniProfile& patch, tPatchWarnings* war
 
 void tKVDStructureData::CheckTablesReload(const std::vector<std::string>& tolerated) const {
   std::string bytes[3];
-  for (int position = 0; position < 3; ++position) bytes[position] = Table(position).FormatFile();
-  auto fileOf = [&](int position) { return std::filesystem::path(TableFileName(position)); };
-  std::unique_ptr<tTablesAside> again;
-  try {
-    again = ReadTablesAside([&](int position) { return tTextReader::FromContent(bytes[position]); },
-                            fileOf);
-  } catch (const EKVDTableError& e) {
-    throw EConvertError(fmt::format("{}, row '{}', column {}: '{}' does not convert", e.FileName(),
-                                    e.RowName(), e.ColumnIndex(), e.ValueText()));
+  bool asRead = true;
+  for (int position = 0; position < 3; ++position) {
+    bytes[position] = Table(position).FormatFile();
+    asRead = asRead && Table(position).WritesWhatItRead(bytes[position]);
   }
-  for (int position = 0; position < 3; ++position)
-    for (const std::string& pair : again->Tables[static_cast<size_t>(position)]->NameAliases()) {
+  // Tables that would write the very bytes they were read from load again as they loaded.
+  std::unique_ptr<tTablesAside> again = asRead ? nullptr : ReadTablesAsWritten(bytes);
+  for (int position = 0; position < 3; ++position) {
+    const tKVDTable& table =
+        again ? *again->Tables[static_cast<size_t>(position)] : Table(position);
+    for (const std::string& pair : table.NameAliases()) {
       std::string text = fmt::format("{}: {}", TableFileName(position), pair);
       if (std::find(tolerated.begin(), tolerated.end(), text) == tolerated.end())
         throw EConvertError(text);
     }
+  }
+}
+
+std::unique_ptr<tKVDStructureData::tTablesAside>
+tKVDStructureData::ReadTablesAsWritten(const std::string (&bytes)[3]) const {
+  auto fileOf = [&](int position) { return std::filesystem::path(TableFileName(position)); };
+  try {
+    return ReadTablesAside([&](int position) { return tTextReader::FromContent(bytes[position]); },
+                           fileOf);
+  } catch (const EKVDTableError& e) {
+    throw EConvertError(fmt::format("{}, row '{}', column {}: '{}' does not convert", e.FileName(),
+                                    e.RowName(), e.ColumnIndex(), e.ValueText()));
+  }
 }
 
 std::vector<std::string> tKVDStructureData::TableNameAliases() const {

@@ -325,7 +325,10 @@ void tKVDTableRow::ParseChecked(std::string_view line, tKVDTableRow& scratch) {
 
 void tKVDTableRow::ReadCells(std::string_view line, bool reread,
                              std::vector<std::uint32_t>* starts) {
+  const std::int32_t levelsBefore = Levels;
   if (Owner->Kind() == KindLevelRows) ResizeMadeFields(DelimitedField(line, 1, '\t'));
+  // A field parses again a text equal to its own only when its element count changed.
+  reread = reread && Levels != levelsBefore;
   CellCutter cells(line);
   const int last = FieldCount() - 1;
   for (int c = 0; c <= last; ++c) {
@@ -586,7 +589,10 @@ std::string tKVDTable::FormatInLayout() const {
   for (size_t r = 0; r < spans.size(); ++r) {
     out += bytes.substr(copied, spans[r].Begin - copied);
     const std::string_view old = bytes.substr(spans[r].Begin, spans[r].End - spans[r].Begin);
-    const std::string line = Rows[r]->Format();
+    const tKVDTableRow& row = *Rows[r];
+    // A row without fields is its line: no copy of it is made.
+    std::string formatted;
+    const std::string& line = row.Fields.empty() ? row.Line : (formatted = row.Format());
     if (ReadsAs(old, line))
       out += old;
     else

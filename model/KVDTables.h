@@ -235,7 +235,8 @@ private:
   // Parse with scratch, a row of made fields of the same table, checking the cells.
   void ParseChecked(std::string_view line, tKVDTableRow& scratch);
   // Every made field takes its cell of line, as reading a table does; starts, when given,
-  // receives where each cell begins. reread parses cells equal to a field's text again.
+  // receives where each cell begins. reread parses cells equal to a field's text again when
+  // the level count changed, which a field's own skip of equal texts does not see.
   void ReadCells(std::string_view line, bool reread, std::vector<std::uint32_t>* starts);
   // Gives every made field levels + 1 elements; EConvertError for a count that is not 0..9999.
   void ResizeMadeFields(std::string_view levelCount);
@@ -262,6 +263,8 @@ public:
   // break other than one after "),", a line that would end the table or read as a comment, a
   // line its row rule refuses) raises EConvertError naming the row, before anything is written.
   std::string FormatFile() const;
+  // Whether bytes, what FormatFile gave, are the very bytes the rows were read from.
+  bool WritesWhatItRead(const std::string& bytes) const { return Layout && Layout->Bytes == bytes; }
   // Fills out with lines name=row difference; false when a base row has no name here. Rows a
   // difference cannot carry (on one side only, or a row whose name finds another row, alike
   // but for letter case) get no line; each is described in uncarried when it is given. A
