@@ -1,6 +1,7 @@
 #include "KVDTables.h"
 
 #include "Codec.h"
+#include "KVDFields.h"
 #include "TestFiles.h"
 #include "TextHelpers.h"
 
@@ -358,4 +359,21 @@ TEST(KVDTables, SaveIntoAMissingFolderFails) {
   TableFixture fx("UNITS", KindNamedRows, 3);
   fx.table.LoadFromFile(Fixtures / "units.txt");
   EXPECT_THROW(fx.table.SaveToFile(dir.Path() / "no" / "units.txt"), EInOutError);
+}
+
+// A row's fields are made when first asked for, from the cell as read: an entry that left the
+// value list in between must not cost the cell its text.
+TEST(KVDTables, ACellWhoseListEntryLeftKeepsItsText) {
+  tStringList kinds;
+  kinds.Add("spear=");
+  kinds.Add("bow=");
+  auto columns = std::make_shared<tKVDFieldTypeArr>(
+      tKVDFieldTypeArr{{&tKVDField::ClassInfo, nullptr}, {&tKVDEnumField::ClassInfo, &kinds}});
+  tStringList names;
+  tKVDTable table("UNITS", columns, &names, KindNamedRows);
+  table.LoadFrom(tTextReader::FromContent("UNITS\t\r\narcher\tbow\r\n"), "units.txt");
+
+  kinds.Delete(1);
+  EXPECT_EQ(table.Row(0).Field(1).GetText(), "bow");
+  EXPECT_EQ(table.FormatFile(), "UNITS\t\r\narcher\tbow\r\n");
 }
