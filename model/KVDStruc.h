@@ -166,6 +166,9 @@ private:
   // A new, empty table with the columns of the one at position.
   std::unique_ptr<tKVDTable> NewTableLike(int position) const;
   // A new table with the columns of the one at position, loaded from that folder's file.
+  // Every string file of the folder, in order; the first that fails raises its error.
+  std::vector<std::unique_ptr<tKVDLocalisation>>
+  ReadStringFiles(const std::filesystem::path& dataFolder) const;
   std::unique_ptr<tKVDTable> ReadTableAside(const std::filesystem::path& folder,
                                             int position) const;
   // SaveDirectory, adding the outermost folder of each it made to made.

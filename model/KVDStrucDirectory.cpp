@@ -9,6 +9,7 @@
 #include "TextHelpers.h"
 
 #include <fmt/format.h>
+#include <future>
 #include <map>
 
 namespace vorkant {
@@ -149,21 +150,32 @@ void tKVDStructureData::LoadDirectory(const std::filesystem::path& dataFolder) {
     CompleteInterruptedSave(dataFolder);
   }
   try {
+    // The string files need nothing the tables read: they are read on a second core. A failure
+    // of the tables is still the one reported first, as the tables come first in a load.
+    auto stringFiles =
+        std::async(std::launch::async, [this, &dataFolder] { return ReadStringFiles(dataFolder); });
     // The cells of the tables are read against the names the pre-scans find.
     ReadUnitNames(TableFilePath(dataFolder, TableUnits));
     ReadBuildingLevels(TableFilePath(dataFolder, TableBuildings));
     for (int position = 0; position < 3; ++position)
       read.Tables.push_back(ReadTableAside(dataFolder, position));
-    for (int i = 0; i < StringFileCount(); ++i) {
-      read.StringFiles.push_back(std::make_unique<tKVDLocalisation>());
-      read.StringFiles.back()->LoadFromFile(StringFilePath(dataFolder, i));
-    }
+    read.StringFiles = stringFiles.get();
     if (StringFileCount() > LocFactionStrings) TakeDisplayNames(read.StringFiles);
   } catch (...) {
     RestoreListsSetByAFolder(savedLists);
     throw;
   }
   SwapContents(read);
+}
+
+std::vector<std::unique_ptr<tKVDLocalisation>>
+tKVDStructureData::ReadStringFiles(const std::filesystem::path& dataFolder) const {
+  std::vector<std::unique_ptr<tKVDLocalisation>> files;
+  for (int i = 0; i < StringFileCount(); ++i) {
+    files.push_back(std::make_unique<tKVDLocalisation>());
+    files.back()->LoadFromFile(StringFilePath(dataFolder, i));
+  }
+  return files;
 }
 
 // A failure puts back a copy of the contents, which writes the same bytes as they would.
