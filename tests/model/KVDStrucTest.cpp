@@ -223,6 +223,17 @@ TEST(KVDStruc, BadDataFoldersFailWithTheirErrorAndChangeNothing) {
   }
 }
 
+// The string files are read beside the tables; a folder broken in both still reports the
+// table, which a load reads first.
+TEST(KVDStruc, AFolderBrokenTwiceReportsWhatALoadReadsFirst) {
+  TempDir dir;
+  const auto game = CopyOfGame(dir);
+  WriteFile(game / "data" / "units.txt", "UNITS\t\t\t\r\nspear\tx\t100\tall\r\n");
+  std::filesystem::remove(game / "data" / "text" / "s20.txt");
+  tKVDStructureData data(Structure);
+  EXPECT_THROW(LoadCampaign(data, game), EKVDTableError);
+}
+
 TEST(KVDStruc, AConversionErrorOfAFailedLoadNamesItsRow) {
   TempDir dir;
   const auto good = CopyOfGame(dir);
