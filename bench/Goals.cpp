@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace vorkant::bench {
 namespace {
@@ -84,12 +85,12 @@ tMeasure FloorRatio(std::string name) {
   };
 }
 
-// The largest ratio to the floor among the operations of the families picked.
-tMeasure WorstFloorRatio(std::function<bool(const std::string& family)> picks) {
+// The largest ratio to the floor among the operations picked by their names.
+tMeasure WorstFloorRatio(std::function<bool(std::string_view name)> picks) {
   return [=](const tResults& results) {
     std::optional<tFigure> worst;
     for (const Run* run : results.Timed) {
-      if (IsReference(*run) || !picks(run->run_name.function_name)) continue;
+      if (IsReference(*run) || !picks(NameOf(*run))) continue;
       const std::optional<double> ratio = FloorRatioOf(results, *run);
       if (ratio && (!worst || *ratio > worst->Value)) worst = tFigure{*ratio, NameOf(*run)};
     }
@@ -97,8 +98,15 @@ tMeasure WorstFloorRatio(std::function<bool(const std::string& family)> picks) {
   };
 }
 
-std::function<bool(const std::string&)> EndingWith(std::string suffix) {
-  return [=](const std::string& family) { return family.ends_with(suffix); };
+// Names read "what/operation/size": "strings/apply/1000", "dataset/save/x10".
+std::string_view OperationOf(std::string_view name) {
+  const size_t from = name.find('/') + 1;
+  return name.substr(from, name.find('/', from) - from);
+}
+
+// The runs of one operation, whatever they work on and at any size.
+std::function<bool(std::string_view)> Operation(std::string operation) {
+  return [=](std::string_view name) { return OperationOf(name) == operation; };
 }
 
 std::optional<double> CounterOf(const tResults& results, const std::string& name,
@@ -145,11 +153,12 @@ std::vector<tGoal> Goals() {
       AtMost("units/load/100000 beside its floor", 10, "x", FloorRatio("units/load/100000")),
       AtMost("strings/load/1000000 beside its floor", 5, "x", FloorRatio("strings/load/1000000")),
       AtMost("every */difference beside its floor (the worst)", 3, "x",
-             WorstFloorRatio(EndingWith("/difference"))),
+             WorstFloorRatio(Operation("difference"))),
       AtMost("every */apply beside its floor (the worst)", 3, "x",
-             WorstFloorRatio(EndingWith("/apply"))),
-      AtMost("dataset/save beside its floor (the worst)", 2, "x",
-             WorstFloorRatio([](const std::string& family) { return family == "dataset/save"; })),
+             WorstFloorRatio(Operation("apply"))),
+      AtMost(
+          "dataset/save beside its floor (the worst)", 2, "x",
+          WorstFloorRatio([](std::string_view name) { return name.starts_with("dataset/save/"); })),
       Below("process/make-patch/x10 beside `diff -ruN`", 1, "x",
             Counter("process/make-patch/x10", RatioCounter)),
       Below("process/apply-patch/x10 beside `cp -r` and `patch`", 1, "x",
