@@ -5,6 +5,23 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWindow>
+
+namespace {
+
+// With VORKANT_QUIT_WHEN_SHOWN set the program quits once its window is first on screen, so that
+// its start can be timed as a whole process (bench/ProcessBench.cpp).
+class TQuitWhenShown : public QObject {
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Only windows are exposed.
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return false;
+  }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -18,6 +35,9 @@ int main(int argc, char** argv) {
     window.move(screen->availableGeometry().center() - window.rect().center());
   window.SetWindowStateFile(vorkant::DefaultWindowStateFile());
   if (!window.FormCreate()) return 1;
+  TQuitWhenShown quitWhenShown;
+  if (qEnvironmentVariableIsSet("VORKANT_QUIT_WHEN_SHOWN"))
+    application.installEventFilter(&quitWhenShown);
   window.show();
   return QApplication::exec();
 }

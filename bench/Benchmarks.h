@@ -8,5 +8,6 @@ void RegisterStringFileBenchmarks();
 void RegisterUnitTableBenchmarks();
 void RegisterPatchBenchmarks();
 void RegisterRatingsBenchmarks();
+void RegisterProcessBenchmarks();
 
 } // namespace vorkant::bench

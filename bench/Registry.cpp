@@ -8,6 +8,11 @@ std::map<std::string, std::string>& Descriptions() {
   return descriptions;
 }
 
+std::map<std::string, tProcessCommands>& Processes() {
+  static std::map<std::string, tProcessCommands> processes;
+  return processes;
+}
+
 } // namespace
 
 std::string ReferencePrefix(tReferenceKind kind) {
@@ -35,6 +40,18 @@ void RegisterMeasured(const std::string& name, tBody body,
     add(ReferencePrefix(reference.Kind) + name, reference.Body);
     Descriptions()[DescriptionKey(name, reference.Kind)] = reference.Description;
   }
+}
+
+void RegisterProcess(const std::string& name, tBody body, const tProcessCommands& commands) {
+  benchmark::RegisterBenchmark(name.c_str(), std::move(body))
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  Processes()[name] = commands;
+}
+
+const std::map<std::string, tProcessCommands>& ProcessCommands() {
+  return Processes();
 }
 
 } // namespace vorkant::bench

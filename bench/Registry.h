@@ -28,6 +28,25 @@ using tSetup = std::function<void(benchmark::internal::Benchmark*)>;
 void RegisterMeasured(const std::string& name, tBody body,
                       const std::vector<tReference>& references, const tSetup& setup);
 
+// A measurement of whole programs, each started as a child process as often as it takes: one
+// iteration whose time is the median of the measured program's runs, with the other figures
+// in the counters below. The command lines are shown beside the figures.
+struct tProcessCommands {
+  std::string Measured;
+  std::string Reference; // empty when nothing runs beside the measured program
+};
+
+void RegisterProcess(const std::string& name, tBody body, const tProcessCommands& commands);
+
+// The whole-process measurements by name.
+const std::map<std::string, tProcessCommands>& ProcessCommands();
+
+// The counters of a whole-process measurement.
+inline constexpr const char* ReferenceSecondsCounter = "reference_seconds";
+inline constexpr const char* RatioCounter = "ratio"; // median of the pairs' ratios
+inline constexpr const char* PeakBytesCounter = "peak_bytes";
+inline constexpr const char* FileBytesCounter = "file_bytes"; // of the files the program reads
+
 // "floor:" or "tool:"; the report reads names with them.
 std::string ReferencePrefix(tReferenceKind kind);
 

@@ -1,63 +1,19 @@
 #include "Report.h"
 
-#include "Registry.h"
+#include "Goals.h"
+#include "Results.h"
 
 #include <chrono>
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <fstream>
-#include <map>
-#include <optional>
-#include <set>
 #include <unistd.h>
 
 namespace vorkant::bench {
 namespace {
 
-using Run = benchmark::BenchmarkReporter::Run;
-
-double Nanoseconds(const Run& run) {
-  return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-}
-
-double CpuNanoseconds(const Run& run) {
-  return run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-}
-
-std::string Duration(double ns) {
-  if (ns < 1e3) return fmt::format("{:.0f} ns", ns);
-  if (ns < 1e6) return fmt::format("{:.3g} µs", ns / 1e3);
-  if (ns < 1e9) return fmt::format("{:.3g} ms", ns / 1e6);
-  return fmt::format("{:.3g} s", ns / 1e9);
-}
-
-std::string Ratio(double figure, double reference) {
-  return fmt::format("{:.3g}", figure / reference);
-}
-
-// The registered name with the arguments, without the "/real_time" every run carries.
-std::string NameOf(const Run& run) {
-  const std::string& args = run.run_name.args;
-  return run.run_name.function_name + (args.empty() ? "" : "/" + args);
-}
-
-std::string ComplexityText(benchmark::BigO complexity) {
-  switch (complexity) {
-  case benchmark::o1:
-    return "1";
-  case benchmark::oN:
-    return "N";
-  case benchmark::oNSquared:
-    return "N²";
-  case benchmark::oNCubed:
-    return "N³";
-  case benchmark::oLogN:
-    return "lg N";
-  case benchmark::oNLogN:
-    return "N lg N";
-  default:
-    return "?";
-  }
+std::string Plain(double value) {
+  return fmt::format("{:.3g}", value);
 }
 
 std::string FirstValue(const char* file, const std::string& key) {
@@ -81,43 +37,11 @@ std::string Machine() {
                      kib / (1024 * 1024));
 }
 
-// The timed runs by name, and the complexity fits by operation.
-struct tResults {
-  std::vector<const Run*> Timed;
-  std::map<std::string, const Run*> ByName;
-  std::vector<std::pair<const Run*, const Run*>> Fits; // big O and RMS
-};
-
-tResults Sort(const std::vector<Run>& runs) {
-  tResults results;
-  for (const Run& run : runs) {
-    if (run.error_occurred) continue;
-    if (run.report_big_o) {
-      results.Fits.emplace_back(&run, nullptr);
-    } else if (run.report_rms && !results.Fits.empty()) {
-      results.Fits.back().second = &run;
-    } else if (run.run_type == Run::RT_Iteration) {
-      results.Timed.push_back(&run);
-      results.ByName[NameOf(run)] = &run;
-    }
-  }
-  return results;
-}
-
-const Run* Reference(const tResults& results, const std::string& name, tReferenceKind kind) {
-  auto found = results.ByName.find(ReferencePrefix(kind) + name);
-  return found == results.ByName.end() ? nullptr : found->second;
-}
-
 // Wall time, or processor time with cpu, of the run and of its reference, and their ratio.
 std::string Columns(const Run& run, const Run* reference, double (*time)(const Run&)) {
   if (!reference) return fmt::format("{} | - | -", Duration(time(run)));
   return fmt::format("{} | {} | {}", Duration(time(run)), Duration(time(*reference)),
-                     Ratio(time(run), time(*reference)));
-}
-
-bool IsReference(const Run& run) {
-  return run.run_name.function_name.find(':') != std::string::npos;
+                     Plain(time(run) / time(*reference)));
 }
 
 void WriteFloors(std::ostream& out, const tResults& results) {
@@ -125,7 +49,7 @@ void WriteFloors(std::ostream& out, const tResults& results) {
          "|---|---:|---:|---:|---:|---:|---:|\n";
   std::vector<std::string> families;
   for (const Run* run : results.Timed) {
-    if (IsReference(*run)) continue;
+    if (IsReference(*run) || IsProcess(*run)) continue;
     const std::string name = NameOf(*run);
     const Run* floor = Reference(results, name, tReferenceKind::Floor);
     out << fmt::format("| {} | {} | {} |\n", name, Columns(*run, floor, Nanoseconds),
@@ -163,6 +87,79 @@ void WriteTools(std::ostream& out, const tResults& results) {
   }
 }
 
+std::string Shown(std::optional<double> value, std::string (*shown)(double)) {
+  return value ? shown(*value) : "-";
+}
+
+std::string Seconds(double seconds) {
+  return Duration(seconds * 1e9);
+}
+
+std::string Mebibytes(double bytes) {
+  return fmt::format("{:.3g} MiB", bytes / (1024 * 1024));
+}
+
+std::string Command(const std::string& text) {
+  return text.empty() ? "-" : "`" + text + "`";
+}
+
+void WriteProcesses(std::ostream& out, const tResults& results) {
+  out << "| Operation | Vorkant | Reference | Ratio | Vorkant runs | Reference runs |\n"
+         "|---|---:|---:|---:|---|---|\n";
+  for (const Run* run : results.Timed) {
+    if (!IsProcess(*run)) continue;
+    const tProcessCommands& commands = ProcessCommands().at(run->run_name.function_name);
+    out << fmt::format("| {} | {} | {} | {} | {} | {} |\n", NameOf(*run),
+                       Duration(Nanoseconds(*run)),
+                       Shown(CounterValue(*run, ReferenceSecondsCounter), Seconds),
+                       Shown(CounterValue(*run, RatioCounter), Plain), Command(commands.Measured),
+                       Command(commands.Reference));
+  }
+}
+
+void WriteMemory(std::ostream& out, const tResults& results) {
+  out << "| Operation | Peak memory | Files read | Ratio |\n|---|---:|---:|---:|\n";
+  for (const Run* run : results.Timed) {
+    if (!IsProcess(*run)) continue;
+    const std::optional<double> peak = CounterValue(*run, PeakBytesCounter);
+    const std::optional<double> files = CounterValue(*run, FileBytesCounter);
+    const std::optional<double> ratio =
+        peak && files ? std::optional<double>(*peak / *files) : std::nullopt;
+    out << fmt::format("| {} | {} | {} | {} |\n", NameOf(*run), Shown(peak, Mebibytes),
+                       Shown(files, Mebibytes), Shown(ratio, Plain));
+  }
+}
+
+void WriteWholePrograms(std::ostream& out, const tResults& results) {
+  out << "\n## Whole programs beside the tools\n\n"
+         "Each program is started as a child process and timed on the wall clock from its start "
+         "to its end, as a user waits for it: loading the program, reading, the work, writing and "
+         "the exit. The two sides of a comparison run in turns, after one pair that warms the "
+         "caches, the measured program first in every other pair; the times are the medians of "
+         "the runs, the ratio the median of the pairs' ratios. x50 is the demo game grown 50 "
+         "times and FILES are the files its check reads; the patch is that of the edited x10 "
+         "set, in which a tenth of the rows, strings and sub-list items differ, against its base. "
+         "The editor starts on a copy of the demo game, on Qt's offscreen platform unless "
+         "another is chosen, and quits once its window is exposed. The goals for these figures "
+         "stand in the table at the top.\n\n";
+  WriteProcesses(out, results);
+  out << "\nThe peak memory is the largest resident set a program reached, as wait4 reports it, "
+         "beside the total size of the files it reads.\n\n";
+  WriteMemory(out, results);
+}
+
+void WriteUnitsPage(std::ostream& out, const tResults& results) {
+  out << "\n## The units page\n\n"
+         "From `vorkant-ui-bench`, inside that program on Qt's offscreen platform unless another "
+         "is chosen: the units page opened, its troop list rebuilt and sorted by rating, on the "
+         "demo game (176 units) and on a generated game of 10,000 units; and a step undone and "
+         "redone in the main window on the demo game.\n\n";
+  out << "| Operation | Wall | CPU |\n|---|---:|---:|\n";
+  for (const tUiRun& run : results.Ui)
+    out << fmt::format("| {} | {} | {} |\n", run.Name, Duration(run.Nanoseconds),
+                       Duration(run.CpuNanoseconds));
+}
+
 } // namespace
 
 bool tCollectingReporter::ReportContext(const Context& context) {
@@ -176,8 +173,8 @@ void tCollectingReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 void WriteReport(const std::filesystem::path& path, const tCollectingReporter& reporter,
-                 const std::string& commit) {
-  const tResults results = Sort(reporter.Runs());
+                 const std::string& commit, std::vector<tUiRun> ui) {
+  const tResults results = SortResults(reporter.Runs(), std::move(ui));
   std::ofstream out(path, std::ios::binary);
   out << "# Performance\n\n"
          "Written by `bench/run`, which builds the benchmarks of `bench/` in release mode and "
@@ -189,15 +186,22 @@ void WriteReport(const std::filesystem::path& path, const tCollectingReporter& r
                      "end: {}\n- Compiler: g++ {}\n- Source: commit {}, measured {:%Y-%m-%d}\n\n",
                      Machine(), reporter.LoadAtStart, LoadAverage(), __VERSION__,
                      commit.empty() ? "unknown" : commit, std::chrono::system_clock::now());
-  out << "## Operations beside their floors\n\n"
+  out << "## Goals\n\n"
+         "Each goal with the figure of this run; the sections below tell how each is "
+         "measured.\n\n";
+  WriteGoals(out, results);
+  out << "\n## Operations beside their floors\n\n"
          "A floor is the least work that does the same job on the same bytes; the ratio is the "
          "figure divided by the floor.\n\n";
   WriteFloors(out, results);
   out << "\n## Complexity fitted by the benchmark library\n\n";
   WriteFits(out, results);
   out << "\n## Patches beside GNU diff and patch\n\n"
-         "What a modder would run instead on the same two folders of the x10 data set.\n\n";
+         "What a modder would run instead on the same two folders of the x10 data set. Vorkant's "
+         "side runs inside the benchmark program here; the whole programs follow below.\n\n";
   WriteTools(out, results);
+  WriteWholePrograms(out, results);
+  if (!results.Ui.empty()) WriteUnitsPage(out, results);
 }
 
 } // namespace vorkant::bench

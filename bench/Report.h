@@ -1,6 +1,9 @@
 #pragma once
-// The report of one run: every figure beside its floor and the ratio of the two, the fitted
-// complexities, the comparison with GNU tools, and the machine the figures come from.
+// The report of one run: the goals, every figure beside its floor and the ratio of the two, the
+// fitted complexities, the comparisons with GNU tools, the whole programs, the units page, and
+// the machine the figures come from.
+
+#include "UiResults.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -21,8 +24,9 @@ private:
   std::vector<Run> Collected;
 };
 
-// Writes the report as Markdown; commit names the source the figures were measured on.
+// Writes the report as Markdown; commit names the source the figures were measured on, ui holds
+// the figures of the units-page program.
 void WriteReport(const std::filesystem::path& path, const tCollectingReporter& reporter,
-                 const std::string& commit);
+                 const std::string& commit, std::vector<tUiRun> ui);
 
 } // namespace vorkant::bench

@@ -1,6 +1,8 @@
-// vorkant-bench [--report=FILE] [--commit=TEXT] [Google Benchmark flags]
+// vorkant-bench [--report=FILE] [--commit=TEXT] [--ui-results=FILE] [Google Benchmark flags]
+// The ui results are vorkant-ui-bench's JSON output, taken into the report.
 #include "Benchmarks.h"
 #include "Report.h"
+#include "UiResults.h"
 
 #include <cstring>
 #include <string>
@@ -28,6 +30,7 @@ std::string TakeFlag(int& argc, char** argv, const char* name) {
 int main(int argc, char** argv) {
   const std::string report = TakeFlag(argc, argv, "report");
   const std::string commit = TakeFlag(argc, argv, "commit");
+  const std::string uiResults = TakeFlag(argc, argv, "ui-results");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   using namespace vorkant::bench;
@@ -36,9 +39,12 @@ int main(int argc, char** argv) {
   RegisterUnitTableBenchmarks();
   RegisterPatchBenchmarks();
   RegisterRatingsBenchmarks();
+  RegisterProcessBenchmarks();
   tCollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (!report.empty()) WriteReport(report, reporter, commit);
+  if (!report.empty())
+    WriteReport(report, reporter, commit,
+                uiResults.empty() ? std::vector<tUiRun>() : ReadUiResults(uiResults));
   benchmark::Shutdown();
   return 0;
 }

@@ -1,0 +1,145 @@
+// Whole programs as a user starts them, each a child process from its start to its end:
+// vorkant-cli checking the demo game grown 50x beside wc -l over the same files; vorkant-cli
+// making and applying the patch of the edited x10 set beside GNU diff and patch; and the editor
+// starting on the demo game until its window is shown. For that last one the editor runs with
+// VORKANT_QUIT_WHEN_SHOWN set, which app/main.cpp reads for this alone: the program quits as
+// soon as its window is first exposed. The programs are the ones built beside the benchmarks.
+#include "Benchmarks.h"
+#include "Floors.h"
+#include "Generator.h"
+#include "Inputs.h"
+#include "Processes.h"
+#include "Registry.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace vorkant::bench {
+namespace {
+
+constexpr int CheckScale = 50;
+constexpr int PatchScale = 10;
+constexpr int Pairs = 9;
+constexpr int EditorStarts = 9;
+
+tCommand Cli(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), ProgramBeside("vorkant-cli").string());
+  return {.Arguments = std::move(arguments)};
+}
+
+// A program that fails or cannot start ends the measurement with the reason.
+tBody Guarded(void (*measure)(benchmark::State&)) {
+  return [measure](benchmark::State& state) {
+    try {
+      measure(state);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+    }
+  };
+}
+
+void Report(benchmark::State& state, const tMedians& medians) {
+  for (auto _ : state) state.SetIterationTime(medians.Seconds);
+  state.counters[PeakBytesCounter] = static_cast<double>(medians.PeakBytes);
+}
+
+void Report(benchmark::State& state, const tPairedMedians& medians) {
+  Report(state, medians.Measured);
+  state.counters[ReferenceSecondsCounter] = medians.ReferenceSeconds;
+  state.counters[RatioCounter] = medians.Ratio;
+}
+
+double TotalSize(const std::vector<std::filesystem::path>& files) {
+  double bytes = 0;
+  for (const auto& file : files) bytes += static_cast<double>(std::filesystem::file_size(file));
+  return bytes;
+}
+
+void CheckScaled(benchmark::State& state) {
+  const std::filesystem::path& folder = tInputs::Get().DataSet(CheckScale, tVersion::Base);
+  const auto files = DataSetFiles(tKVDStructureData(StructureFile()), folder);
+  tCommand count{.Arguments = {"wc", "-l"}};
+  for (const auto& file : files) count.Arguments.push_back(file.string());
+  Report(state, MeasurePaired({{Cli({"check", folder.string()})}}, {{count}}, Pairs));
+  state.counters[FileBytesCounter] = TotalSize(files);
+}
+
+const std::filesystem::path& Base() {
+  return tInputs::Get().DataSet(PatchScale, tVersion::Base);
+}
+const std::filesystem::path& Edited() {
+  return tInputs::Get().DataSet(PatchScale, tVersion::Edited);
+}
+
+tCommand MakePatchCommand(const std::filesystem::path& patch) {
+  return Cli({"make-patch", Base().string(), Edited().string(), patch.string()});
+}
+
+// Run beside the two folders, so that the diff names them as patch -p1 reads them.
+tCommand GnuDiffCommand(const std::filesystem::path& diff) {
+  return {.Arguments = {"diff", "-ruN", Base().filename().string(), Edited().filename().string()},
+          .WorkingFolder = Base().parent_path(),
+          .Output = diff,
+          .WorstStatus = 1}; // the folders differ
+}
+
+void MakePatch(benchmark::State& state) {
+  const std::filesystem::path scratch = tInputs::Get().Scratch("process-make-patch");
+  Report(state, MeasurePaired({{MakePatchCommand(scratch / "mod.kvt")}},
+                              {{GnuDiffCommand(scratch / "mod.diff")}}, Pairs));
+}
+
+// Both write a new folder: the one of the run before is removed first.
+void ApplyPatch(benchmark::State& state) {
+  const std::filesystem::path scratch = tInputs::Get().Scratch("process-apply-patch");
+  const std::filesystem::path patch = scratch / "mod.kvt", diff = scratch / "mod.diff",
+                              out = scratch / "out";
+  RunCommands({MakePatchCommand(patch), GnuDiffCommand(diff)});
+  auto removeOut = [out] { std::filesystem::remove_all(out); };
+  const tJob vorkant{{Cli({"apply-patch", Base().string(), patch.string(), out.string()})},
+                     removeOut};
+  const tJob gnu{{{.Arguments = {"cp", "-r", Base().string(), out.string()}},
+                  {.Arguments = {"patch", "-s", "-p1", "-d", out.string()}, .Input = diff}},
+                 removeOut};
+  Report(state, MeasurePaired(vorkant, gnu, Pairs));
+}
+
+// The editor reads its settings beside itself, so a copy of it gets a folder of its own, as an
+// installation: the structure, settings naming the game folder, and the game and base data,
+// each a copy of the demo game. The window layout of earlier runs is kept out.
+tCommand EditorInOwnFolder() {
+  const std::filesystem::path folder = tInputs::Get().Scratch("editor-start");
+  std::filesystem::copy_file(ProgramBeside("vorkant"), folder / "vorkant");
+  std::filesystem::copy_file(StructureFile(), folder / "kvdstruc.ini");
+  for (const char* data : {"game", "Standard"})
+    std::filesystem::copy(DemoGameFolder(), folder / data,
+                          std::filesystem::copy_options::recursive);
+  std::ofstream(folder / "Vorkant.INI", std::ios::binary)
+      << "[Directories]\r\nGame=" << (folder / "game").string() << "\r\n";
+  tCommand editor{.Arguments = {(folder / "vorkant").string()},
+                  .Environment = {"VORKANT_QUIT_WHEN_SHOWN=1",
+                                  "XDG_CONFIG_HOME=" + (folder / "config").string()}};
+  if (!std::getenv("QT_QPA_PLATFORM")) editor.Environment.push_back("QT_QPA_PLATFORM=offscreen");
+  return editor;
+}
+
+void StartEditor(benchmark::State& state) {
+  Report(state, MeasureAlone({{EditorInOwnFolder()}}, EditorStarts));
+}
+
+} // namespace
+
+void RegisterProcessBenchmarks() {
+  RegisterProcess("process/check/x50", Guarded(CheckScaled),
+                  {"vorkant-cli check x50", "wc -l FILES"});
+  RegisterProcess(
+      "process/make-patch/x10", Guarded(MakePatch),
+      {"vorkant-cli make-patch base edited mod.kvt", "diff -ruN base edited > mod.diff"});
+  RegisterProcess("process/apply-patch/x10", Guarded(ApplyPatch),
+                  {"vorkant-cli apply-patch base mod.kvt out",
+                   "cp -r base out && patch -s -p1 -d out < mod.diff"});
+  RegisterProcess("process/editor-start/demo", Guarded(StartEditor),
+                  {"VORKANT_QUIT_WHEN_SHOWN=1 vorkant", ""});
+}
+
+} // namespace vorkant::bench
