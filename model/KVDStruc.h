@@ -184,9 +184,9 @@ private:
   std::unique_ptr<tTablesAside>
   ReadTablesAside(const std::function<tTextReader(int position)>& open,
                   const std::function<std::filesystem::path(int position)>& path) const;
-  // The tables read aside from the bytes of their files; EConvertError naming file, row,
+  // The tables read aside from the bytes they would write; EConvertError naming file, row,
   // column and value when one would not load.
-  std::unique_ptr<tTablesAside> ReadTablesAsWritten(const std::string (&bytes)[3]) const;
+  std::unique_ptr<tTablesAside> ReadTablesAsWritten() const;
   void WriteTableDifference(int position, const tKVDTable& base, tIniProfile& patch,
                             tPatchWarnings* warnings) const;
   void WarnOfUnknownSections(const tIniProfile& patch, tPatchWarnings& warnings) const;

@@ -292,14 +292,11 @@ void tKVDStructureData::ApplyPatch(const tIniProfile& patch, tPatchWarnings* war
 }
 
 void tKVDStructureData::CheckTablesReload(const std::vector<std::string>& tolerated) const {
-  std::string bytes[3];
   bool asRead = true;
-  for (int position = 0; position < 3; ++position) {
-    bytes[position] = Table(position).FormatFile();
-    asRead = asRead && Table(position).WritesWhatItRead(bytes[position]);
-  }
+  for (int position = 0; position < 3; ++position)
+    asRead = asRead && Table(position).WritesWhatItRead();
   // Tables that would write the very bytes they were read from load again as they loaded.
-  std::unique_ptr<tTablesAside> again = asRead ? nullptr : ReadTablesAsWritten(bytes);
+  std::unique_ptr<tTablesAside> again = asRead ? nullptr : ReadTablesAsWritten();
   for (int position = 0; position < 3; ++position) {
     const tKVDTable& table =
         again ? *again->Tables[static_cast<size_t>(position)] : Table(position);
@@ -311,8 +308,9 @@ void tKVDStructureData::CheckTablesReload(const std::vector<std::string>& tolera
   }
 }
 
-std::unique_ptr<tKVDStructureData::tTablesAside>
-tKVDStructureData::ReadTablesAsWritten(const std::string (&bytes)[3]) const {
+std::unique_ptr<tKVDStructureData::tTablesAside> tKVDStructureData::ReadTablesAsWritten() const {
+  std::string bytes[3];
+  for (int position = 0; position < 3; ++position) bytes[position] = Table(position).FormatFile();
   auto fileOf = [&](int position) { return std::filesystem::path(TableFileName(position)); };
   try {
     return ReadTablesAside([&](int position) { return tTextReader::FromContent(bytes[position]); },

@@ -266,11 +266,26 @@ std::string_view tKVDTableRow::CellText(int i) const {
   return StoredCell(i);
 }
 
+std::string_view tKVDTableRow::Line() const {
+  if (FileLineBegin == NotInFile) return OwnLine;
+  return std::string_view(Owner->Layout->Bytes).substr(FileLineBegin, FileLineSize);
+}
+
 std::string_view tKVDTableRow::StoredCell(int column) const {
+  const std::string_view line = Line();
+  if (CellStarts.empty()) {
+    CellCutter cells(line);
+    CellStarts.reserve(static_cast<size_t>(FieldCount()));
+    for (int c = 0; c < FieldCount(); ++c) {
+      CellStarts.push_back(static_cast<std::uint32_t>(cells.Position()));
+      bool tabFollows = false;
+      cells.Next(tabFollows);
+    }
+  }
   const size_t c = static_cast<size_t>(column);
   const size_t begin = CellStarts[c];
-  const size_t end = c + 1 < CellStarts.size() ? CellStarts[c + 1] - 1 : Line.size();
-  return std::string_view(Line).substr(begin, end - begin);
+  const size_t end = c + 1 < CellStarts.size() ? CellStarts[c + 1] - 1 : line.size();
+  return line.substr(begin, end - begin);
 }
 
 bool tKVDTableRow::HasField(int column) const {
@@ -306,25 +321,43 @@ void tKVDTableRow::Parse(std::string_view line) {
   ParseChecked(line, scratch);
 }
 
-void tKVDTableRow::ParseChecked(std::string_view line, tKVDTableRow& scratch) {
-  std::vector<std::uint32_t> starts;
-  starts.reserve(static_cast<size_t>(FieldCount()));
+void tKVDTableRow::ParseChecked(std::string_view line, tKVDTableRow& scratch,
+                                std::size_t fileBegin) {
   try {
-    scratch.ReadCells(line, true, &starts);
+    scratch.ReadCells(line, true);
   } catch (...) {
     // Read field by field, the row fails as it always did and keeps what was read.
     MakeAllFields();
-    ReadCells(line, false, nullptr);
+    ReadCells(line, false);
     throw;
   }
-  if (!Fields.empty()) ReadCells(line, false, nullptr);
-  Line.assign(line);
-  CellStarts = std::move(starts);
+  if (!Fields.empty()) ReadCells(line, false);
+  FileLineBegin = fileBegin;
+  FileLineSize = line.size();
+  if (fileBegin == NotInFile)
+    OwnLine.assign(line);
+  else
+    OwnLine.clear();
+  CellStarts.clear();
   Levels = scratch.Levels;
+  Read = true;
 }
 
-void tKVDTableRow::ReadCells(std::string_view line, bool reread,
-                             std::vector<std::uint32_t>* starts) {
+void tKVDTableRow::CopyLineOf(const tKVDTableRow& other) {
+  OwnLine = other.OwnLine;
+  FileLineBegin = other.FileLineBegin;
+  FileLineSize = other.FileLineSize;
+  Levels = other.Levels;
+  Read = other.Read;
+}
+
+void tKVDTableRow::CopyLineFrom(std::string_view bytes) {
+  if (FileLineBegin == NotInFile) return;
+  OwnLine.assign(bytes.substr(FileLineBegin, FileLineSize));
+  FileLineBegin = NotInFile;
+}
+
+void tKVDTableRow::ReadCells(std::string_view line, bool reread) {
   const std::int32_t levelsBefore = Levels;
   if (Owner->Kind() == KindLevelRows) ResizeMadeFields(DelimitedField(line, 1, '\t'));
   // A field parses again a text equal to its own only when its element count changed.
@@ -333,7 +366,6 @@ void tKVDTableRow::ReadCells(std::string_view line, bool reread,
   const int last = FieldCount() - 1;
   for (int c = 0; c <= last; ++c) {
     bool tabFollows = true;
-    if (starts) starts->push_back(static_cast<std::uint32_t>(cells.Position()));
     std::string_view cell = c < last ? cells.Next(tabFollows) : cells.Remainder();
     if (HasField(c)) {
       tKVDField& field = *Fields[static_cast<size_t>(c)];
@@ -367,7 +399,7 @@ void tKVDTableRow::ResizeToLevels(std::string_view levelCount) {
 }
 
 std::string tKVDTableRow::Format() const {
-  if (Fields.empty()) return Line;
+  if (Fields.empty()) return std::string(Line());
   std::string line;
   for (int c = 0; c < FieldCount(); ++c) {
     if (c > 0) line += '\t';
@@ -377,7 +409,7 @@ std::string tKVDTableRow::Format() const {
 }
 
 std::string tKVDTableRow::Difference(const tKVDTableRow& base) const {
-  if (Fields.empty() && base.Fields.empty() && Line == base.Line)
+  if (Fields.empty() && base.Fields.empty() && Line() == base.Line())
     return std::string(UnchangedMarker);
   std::string out;
   bool anyChange = false;
@@ -481,23 +513,48 @@ void tKVDTable::LoadFrom(tTextReader reader, const std::filesystem::path& path) 
   auto layout = std::make_shared<tFileLayout>();
   tTableLineReader lines(std::move(reader), HeaderText(), path);
   tKVDTableRow scratch(*this);
-  for (std::string line; lines.NextRow(line);) {
-    layout->Rows.push_back({lines.RowBegin(), lines.RowEnd()});
-    Rows.push_back(UnreadRow());
-    try {
-      Rows.back()->ParseChecked(line, scratch);
-    } catch (EKVDTableError& e) {
-      e.SetRow(RowCount() - 1, RowName(RowCount() - 1));
-      e.SetSourceTable(this);
-      e.SetFileName(PathText(path));
-      throw;
-    } catch (const EConvertError& e) {
-      // A level count that is not an integer: still a conversion error, now with its place.
-      throw EConvertError(fmt::format("{}, row {}: {}", PathText(path), RowCount() - 1, e.what()));
+  try {
+    for (std::string line; lines.NextRow(line);) {
+      layout->Rows.push_back({lines.RowBegin(), lines.RowEnd()});
+      Rows.push_back(UnreadRow());
+      ReadRowLine(*Rows.back(), line, lines, scratch, path);
     }
+  } catch (...) {
+    // The rows read so far stay; the file's bytes do not.
+    for (auto& row : Rows) row->CopyLineFrom(lines.Bytes());
+    throw;
   }
   layout->Bytes = lines.TakeBytes();
   Layout = std::move(layout);
+}
+
+namespace {
+
+// Whether the row line read from bytes[begin, end) stands there as it is, followed by its line
+// end or nothing.
+bool StandsAsRead(std::string_view bytes, size_t begin, size_t end, std::string_view line) {
+  const std::string_view span = bytes.substr(begin, end - begin);
+  if (!span.starts_with(line)) return false;
+  const std::string_view ending = span.substr(line.size());
+  return ending.empty() || ending == "\n" || ending == "\r\n";
+}
+
+} // namespace
+
+void tKVDTable::ReadRowLine(tKVDTableRow& row, std::string_view line, const tTableLineReader& lines,
+                            tKVDTableRow& scratch, const std::filesystem::path& path) {
+  const bool inFile = StandsAsRead(lines.Bytes(), lines.RowBegin(), lines.RowEnd(), line);
+  try {
+    row.ParseChecked(line, scratch, inFile ? lines.RowBegin() : tKVDTableRow::NotInFile);
+  } catch (EKVDTableError& e) {
+    e.SetRow(RowCount() - 1, RowName(RowCount() - 1));
+    e.SetSourceTable(this);
+    e.SetFileName(PathText(path));
+    throw;
+  } catch (const EConvertError& e) {
+    // A level count that is not an integer: still a conversion error, now with its place.
+    throw EConvertError(fmt::format("{}, row {}: {}", PathText(path), RowCount() - 1, e.what()));
+  }
 }
 
 std::unique_ptr<tKVDTableRow> tKVDTable::UnreadRow() const {
@@ -517,7 +574,11 @@ void tKVDTable::CopyRowsFrom(const tKVDTable& other) {
   tKVDTableRow scratch(*this);
   for (const auto& row : other.Rows) {
     rows.push_back(UnreadRow());
-    rows.back()->ParseChecked(row->Format(), scratch);
+    // A row without fields holds a line already checked against these columns.
+    if (row->Fields.empty())
+      rows.back()->CopyLineOf(*row);
+    else
+      rows.back()->ParseChecked(row->Format(), scratch);
   }
   Rows.swap(rows);
   Layout = other.Layout;
@@ -527,7 +588,7 @@ void tKVDTable::SaveToFile(const std::filesystem::path& path) const {
   SaveFileAtomically(path, FileContent(path, [this] { return FormatFile(); }));
 }
 
-const std::string& tKVDTable::StorableLine(int row, const std::string& line) const {
+std::string_view tKVDTable::StorableLine(int row, std::string_view line) const {
   auto refuse = [&](std::string_view problem) {
     throw EConvertError(
         fmt::format("row {} ({}) cannot be written: {}", row, RowName(row), problem));
@@ -564,7 +625,7 @@ bool ReadsAs(std::string_view bytes, std::string_view line) {
 
 // A changed row line in the line ends its old bytes had: CR LF unless they had a lone LF, and
 // no final line end where they had none (the file's last line).
-std::string WithLineEndsOf(std::string_view old, const std::string& line) {
+std::string WithLineEndsOf(std::string_view old, std::string_view line) {
   const bool crlf = old.find("\r\n") != std::string_view::npos || old.find('\n') == old.npos;
   const std::string_view end = crlf ? "\r\n" : "\n";
   std::string out;
@@ -580,6 +641,22 @@ std::string WithLineEndsOf(std::string_view old, const std::string& line) {
 
 } // namespace
 
+bool tKVDTable::RowReadsAsItsBytes(size_t r) const {
+  const tFileLayout::tSpan span = Layout->Rows[r];
+  const std::string_view old =
+      std::string_view(Layout->Bytes).substr(span.Begin, span.End - span.Begin);
+  const tKVDTableRow& row = *Rows[r];
+  // A row without fields is its line: it is compared where it stands, not copied.
+  return row.Fields.empty() ? ReadsAs(old, row.Line()) : ReadsAs(old, row.Format());
+}
+
+bool tKVDTable::WritesWhatItRead() const {
+  if (!Layout || Layout->Rows.size() != Rows.size()) return false;
+  for (size_t r = 0; r < Rows.size(); ++r)
+    if (!RowReadsAsItsBytes(r)) return false;
+  return true;
+}
+
 std::string tKVDTable::FormatInLayout() const {
   const std::string_view bytes = Layout->Bytes;
   const auto& spans = Layout->Rows;
@@ -589,14 +666,10 @@ std::string tKVDTable::FormatInLayout() const {
   for (size_t r = 0; r < spans.size(); ++r) {
     out += bytes.substr(copied, spans[r].Begin - copied);
     const std::string_view old = bytes.substr(spans[r].Begin, spans[r].End - spans[r].Begin);
-    const tKVDTableRow& row = *Rows[r];
-    // A row without fields is its line: no copy of it is made.
-    std::string formatted;
-    const std::string& line = row.Fields.empty() ? row.Line : (formatted = row.Format());
-    if (ReadsAs(old, line))
+    if (RowReadsAsItsBytes(r))
       out += old;
     else
-      out += WithLineEndsOf(old, StorableLine(static_cast<int>(r), line));
+      out += WithLineEndsOf(old, StorableLine(static_cast<int>(r), Rows[r]->Format()));
     copied = spans[r].End;
   }
   out += bytes.substr(copied);

@@ -165,6 +165,7 @@ public:
   // Where the row line just read stands in the file's bytes, its line ends included.
   size_t RowBegin() const { return Begin; }
   size_t RowEnd() const { return Reader.Offset(); }
+  const std::string& Bytes() const { return Reader.Bytes(); }
   std::string TakeBytes() { return Reader.TakeBytes(); }
 
 private:
@@ -219,25 +220,38 @@ private:
   tKVDTableRow(const tKVDTable& table, tUnread);
 
   const tKVDTable* Owner;
-  // The line last read and where each of its cells begins; empty for a row never read.
-  std::string Line;
-  std::vector<std::uint32_t> CellStarts;
+  // The line last read. One that stands as it reads in the file the table was read from is
+  // not copied: the row keeps where it stands there.
+  static constexpr std::size_t NotInFile = static_cast<std::size_t>(-1);
+  std::string OwnLine;
+  std::size_t FileLineBegin = NotInFile, FileLineSize = 0;
+  bool Read = false;
+  // Where each cell of the line begins: cut when the first field is made.
+  mutable std::vector<std::uint32_t> CellStarts;
   // The level count of the line, for fields made later (level tables only).
   std::int32_t Levels = 0;
   // None, or one slot per column; a slot stays empty until its field is asked for.
   mutable std::vector<std::unique_ptr<tKVDField>> Fields;
 
-  bool HasLine() const { return !CellStarts.empty(); }
+  bool HasLine() const { return Read; }
+  std::string_view Line() const;
   std::string_view StoredCell(int column) const;
   bool HasField(int column) const;
   tKVDField& MadeField(int column) const;
   void MakeAllFields() const;
-  // Parse with scratch, a row of made fields of the same table, checking the cells.
-  void ParseChecked(std::string_view line, tKVDTableRow& scratch);
-  // Every made field takes its cell of line, as reading a table does; starts, when given,
-  // receives where each cell begins. reread parses cells equal to a field's text again when
-  // the level count changed, which a field's own skip of equal texts does not see.
-  void ReadCells(std::string_view line, bool reread, std::vector<std::uint32_t>* starts);
+  // Parse with scratch, a row of made fields of the same table, checking the cells. A line
+  // that stands at fileBegin in the bytes of the file being read is not copied.
+  void ParseChecked(std::string_view line, tKVDTableRow& scratch,
+                    std::size_t fileBegin = NotInFile);
+  // Takes the line of other, a row without fields of a table of the same columns and file.
+  void CopyLineOf(const tKVDTableRow& other);
+  // Keeps a copy of its line, which stands in bytes: the file of the table, which a failed read
+  // does not keep.
+  void CopyLineFrom(std::string_view bytes);
+  // Every made field takes its cell of line, as reading a table does. reread parses cells
+  // equal to a field's text again when the level count changed, which a field's own skip of
+  // equal texts does not see.
+  void ReadCells(std::string_view line, bool reread);
   // Gives every made field levels + 1 elements; EConvertError for a count that is not 0..9999.
   void ResizeMadeFields(std::string_view levelCount);
   // Gives every field levels + 1 elements, as a new level count in a difference does.
@@ -263,8 +277,8 @@ public:
   // break other than one after "),", a line that would end the table or read as a comment, a
   // line its row rule refuses) raises EConvertError naming the row, before anything is written.
   std::string FormatFile() const;
-  // Whether bytes, what FormatFile gave, are the very bytes the rows were read from.
-  bool WritesWhatItRead(const std::string& bytes) const { return Layout && Layout->Bytes == bytes; }
+  // Whether FormatFile would give the very bytes the rows were read from.
+  bool WritesWhatItRead() const;
   // Fills out with lines name=row difference; false when a base row has no name here. Rows a
   // difference cannot carry (on one side only, or a row whose name finds another row, alike
   // but for letter case) get no line; each is described in uncarried when it is given. A
@@ -304,6 +318,8 @@ public:
   const tStringList& RowNames() const { return *RowNameList; }
 
 private:
+  friend class tKVDTableRow; // a row's line may stand in the file's bytes
+
   // The file the rows were read from: its bytes and where each row's lines stand in them, so
   // that a save writes back every line but those of changed rows as it was.
   struct tFileLayout {
@@ -325,6 +341,10 @@ private:
   std::function<void(std::string_view)> RowRule;
 
   std::unique_ptr<tKVDTableRow> UnreadRow() const;
+  // Reads the row line just read by lines into row, the last of Rows; a failure names path and
+  // the row.
+  void ReadRowLine(tKVDTableRow& row, std::string_view line, const tTableLineReader& lines,
+                   tKVDTableRow& scratch, const std::filesystem::path& path);
   // The row the name list finds for name, -1 when it finds none.
   int RowIndexOf(std::string_view name) const;
   // For each row, the row that first bears a name equal to its own under the name list's rule,
@@ -333,7 +353,9 @@ private:
   // For each row, -1, or the row its name finds instead of it (names alike but for letter
   // case); a description of each such pair is added to pairs when it is given.
   std::vector<int> ShadowingRows(std::vector<std::string>* pairs) const;
-  const std::string& StorableLine(int row, const std::string& line) const;
+  std::string_view StorableLine(int row, std::string_view line) const;
+  // Whether row r would read back from the bytes it was read from, which are in Layout.
+  bool RowReadsAsItsBytes(size_t r) const;
   std::string FormatAnew() const;
   std::string FormatInLayout() const;
   void ApplyStorable(int row, std::string_view difference);

@@ -177,6 +177,7 @@ TEST(KVDTables, ConversionErrorsCarryTheirPlace) {
     EXPECT_EQ(e.FileName(), path.string());
   }
   EXPECT_EQ(fx.table.RowCount(), 2) << "the failing row stays";
+  EXPECT_EQ(fx.table.Row(0).Format(), "a\t1\t2") << "with the rows before it, whose file is gone";
 
   WriteFile(path, "UNITS\t\t\r\na\t1\r\n");
   try {
