@@ -1,6 +1,6 @@
 // The troops list sorted by rating with all nine options checked, for unit tables of 10^4 and
-// 10^5 rows: every troop's statistics and rating computed for its line, then the troops sorted
-// with both ratings recomputed at every comparison, as nothing is cached.
+// 10^5 rows, as the editor fills it: every troop's statistics and rating computed once, for its
+// line and for the sort, then the troops sorted by rating.
 #include "Benchmarks.h"
 #include "Inputs.h"
 #include "KVDTables.h"
@@ -9,6 +9,7 @@
 #include "UnitRatings.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vorkant::bench {
 namespace {
@@ -27,17 +28,16 @@ std::vector<const tKVDTableRow*> Troops(const benchmark::State& state) {
 
 void Ratings(benchmark::State& state) {
   const std::vector<const tKVDTableRow*> troops = Troops(state);
-  std::vector<double> shown(6 * troops.size());
+  std::vector<tUnitValues> shown(troops.size());
+  std::vector<std::pair<double, const tKVDTableRow*>> list(troops.size());
   for (auto _ : state) {
-    std::vector<const tKVDTableRow*> list = troops;
-    for (size_t t = 0; t < list.size(); ++t) {
-      for (int k = 1; k <= 5; ++k)
-        shown[6 * t + static_cast<size_t>(k - 1)] = UnitStatistic(*list[t], k, AllOptions);
-      shown[6 * t + 5] = UnitRating(*list[t], AllOptions);
+    for (size_t t = 0; t < troops.size(); ++t) {
+      shown[t] = UnitValues(*troops[t], AllOptions);
+      list[t] = {shown[t].Rating, troops[t]};
     }
-    std::sort(list.begin(), list.end(), [](const tKVDTableRow* a, const tKVDTableRow* b) {
-      return UnitRating(*a, AllOptions) < UnitRating(*b, AllOptions);
-    });
+    std::sort(list.begin(), list.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    benchmark::DoNotOptimize(shown.data());
     benchmark::DoNotOptimize(list.data());
   }
   state.counters["troops"] = static_cast<double>(troops.size());

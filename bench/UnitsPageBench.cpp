@@ -1,6 +1,6 @@
 // The units page on the demo game and on a generated game of 10,000 units: opening the page,
-// rebuilding the troop list, and sorting it by rating, which recomputes every rating at every
-// comparison; and a step of the main window's history undone and redone on the demo game. Run on
+// rebuilding the troop list, and sorting it by rating, which computes each rating once before
+// the sort; and a step of the main window's history undone and redone on the demo game. Run on
 // the offscreen platform unless another is chosen.
 #include "CheckListBox.h"
 #include "KVDEdits.h"
@@ -28,6 +28,14 @@ constexpr int DemoUnits = 176;
 constexpr int AllClasses = 15;
 constexpr int RatingColumn = 6;
 
+// Where the rows of a table file end: after the line of its last row, before the empty line that
+// ends the table, behind which the game reads nothing.
+size_t RowsEnd(const std::string& file, const std::string& lastRowName) {
+  const size_t lastRow = file.rfind("\n" + lastRowName + "\t");
+  const size_t end = file.find("\r\n\r\n", lastRow);
+  return end == std::string::npos ? file.size() : end + 2;
+}
+
 // A copy of the demo game whose unit table repeats the demo rows under new names, with their
 // names in the string file, up to the count. The new names sort after every demo name, so the
 // demo's references to units keep their ordinals.
@@ -40,16 +48,18 @@ public:
     data.LoadDirectory(demo);
     const tKVDTable& units = data.Table(TableUnits);
     std::string table = units.FormatFile();
+    std::string rows;
     std::string strings = ReadFileBytes(data.StringFilePath(Path(), LocUnitNames));
     for (int n = units.RowCount(); n < count; ++n) {
       const tKVDTableRow& model = units.Row(n % units.RowCount());
       const std::string key = model.Field(0).GetText();
       const std::string copy = fmt::format("zz{:05}", n);
-      table += copy + model.Format().substr(key.size()) + "\r\n";
+      rows += copy + model.Format().substr(key.size()) + "\r\n";
       for (tUnitText name : {tUnitText::Singular, tUnitText::Plural})
         strings += fmt::format("[\"{}\"] {{\"{} {}\"}}\r\n", UnitTextKey(copy, name),
                                UnitText(data, key, name), n);
     }
+    table.insert(RowsEnd(table, units.Row(units.RowCount() - 1).Field(0).GetText()), rows);
     SaveFileAtomically(data.TableFilePath(Path(), TableUnits), table);
     SaveFileAtomically(data.StringFilePath(Path(), LocUnitNames), strings);
   }
@@ -87,7 +97,6 @@ struct TPage {
   explicit TPage(tKVDStructureData& data) {
     Frame.ClassFilter().SetChecked(AllClasses, true);
     Frame.BindData(data);
-    Frame.RebuildList();
     Frame.resize(1300, 800);
     Frame.show();
     QApplication::processEvents();
@@ -111,6 +120,7 @@ void OpenUnitsPage(benchmark::State& state) {
     TPage page(data);
     benchmark::DoNotOptimize(page.List.topLevelItemCount());
   }
+  state.counters["units"] = data.Table(TableUnits).RowCount();
 }
 BENCHMARK(OpenUnitsPage)->Apply(Sizes);
 

@@ -6,6 +6,7 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <initializer_list>
 #include <unordered_map>
@@ -155,6 +156,46 @@ StringsReplacedBy(const tStringList& diff, const tStringList& entries) {
       replaced.try_emplace(std::string(found->first), found->second.begin(), found->second.end());
   }
   return replaced;
+}
+
+// The strings of each key that the other entries do not hold, added or gone; a changed one is
+// counted once.
+int ChangedStrings(const tStringList& entries, const tStringList& other) {
+  int changed = 0;
+  auto others = StringsByKey(other);
+  for (const auto& [key, texts] : StringsByKey(entries)) {
+    auto found = others.find(key);
+    if (found == others.end()) {
+      changed += static_cast<int>(texts.size());
+      continue;
+    }
+    changed += DifferingTexts(texts, std::move(found->second));
+    others.erase(found);
+  }
+  for (const auto& [key, texts] : others) changed += static_cast<int>(texts.size());
+  return changed;
+}
+
+// The items that differ from the other list's at their positions, added or gone; a missing list
+// has none.
+int ChangedItems(const tStringList* list, const tStringList* other) {
+  const int count = list ? list->Count() : 0, otherCount = other ? other->Count() : 0;
+  int changed = std::abs(count - otherCount);
+  for (int j = 0; j < std::min(count, otherCount); ++j) changed += list->Item(j) != other->Item(j);
+  return changed;
+}
+
+// The items of the sub-lists of a file that differ from those of the other's sub-lists of the
+// same names.
+int ChangedSubListItems(const tKVDLocalisation& file, const tKVDLocalisation& other) {
+  int changed = 0;
+  for (int i = 0; i < file.Count(); ++i)
+    if (const tStringList* items = file.SubListAt(i))
+      changed += ChangedItems(items, other.SubListNamed(file.NameAt(i)));
+  for (int i = 0; i < other.Count(); ++i)
+    if (const tStringList* items = other.SubListAt(i); items && !file.SubListNamed(other.NameAt(i)))
+      changed += items->Count();
+  return changed;
 }
 
 } // namespace
@@ -343,6 +384,18 @@ bool tKVDLocalisation::SameContents(const tKVDLocalisation& other) const {
       if (items->Item(k) != others->Item(k)) return false;
   }
   return true;
+}
+
+int tKVDLocalisation::ChangedEntries(std::string_view fileBytes) const {
+  tKVDLocalisation before;
+  try {
+    tStringFileReader(before, "", tTextReader::FromContent(std::string(fileBytes))).ReadAll();
+  } catch (const EConvertError&) {
+    before.Clear();
+  } catch (const EListError&) {
+    before.Clear();
+  }
+  return ChangedStrings(EntryList, before.EntryList) + ChangedSubListItems(*this, before);
 }
 
 void tKVDLocalisation::SaveToFile(const std::filesystem::path& path) const {

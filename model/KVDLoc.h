@@ -68,6 +68,11 @@ public:
   void CopyFrom(const tKVDLocalisation& other);
   // True when both hold the same entries, sub-list items included.
   bool SameContents(const tKVDLocalisation& other) const;
+  // What writing this over the bytes of a string file changes, in strings and sub-list items: a
+  // string of a key that those bytes give other strings, one added or gone; an item that differs
+  // from theirs at its position, added or gone. Bytes that do not read as a string file hold
+  // nothing.
+  int ChangedEntries(std::string_view fileBytes) const;
 
   int Count() const { return EntryList.Count(); }
   // The entry's name; a sub-list's begins with "_".

@@ -99,8 +99,12 @@ public:
   // the contents it kept is handed back.
   tKVDContents AllOrNothing(const std::function<void()>& step);
   // Writes every file into the folder, holding it locked (tDataFolderLock); the files are
-  // replaced as a whole (tFileBatch with a journal), only once all were written.
-  void SaveDirectory(const std::filesystem::path& dataFolder) const;
+  // replaced as a whole (tFileBatch with a journal), only once all were written. Given changed,
+  // a save that succeeds sets it to how many table rows and string-file entries it changed
+  // against what the folder held: a row whose line bytes differ, added or gone (a changed one
+  // counted once); a string or a sub-list item as tKVDLocalisation::ChangedEntries counts them.
+  // Only then is every file the folder holds read whole.
+  void SaveDirectory(const std::filesystem::path& dataFolder, int* changed = nullptr) const;
 
   void ScanStartPositions(const std::filesystem::path& path);
   // The start-position file of that name in the data folder's "Startpos files" folder; the name
@@ -173,7 +177,7 @@ private:
                                             int position) const;
   // SaveDirectory, adding the outermost folder of each it made to made.
   void SaveDirectoryMaking(const std::filesystem::path& dataFolder,
-                           std::vector<std::filesystem::path>& made) const;
+                           std::vector<std::filesystem::path>& made, int* changed) const;
   // Tables read aside with name lists of their own, filled as a load of their folder fills the
   // data set's; the tables borrow the lists.
   struct tTablesAside {

@@ -40,6 +40,26 @@ void CreateFolder(const std::filesystem::path& folder, std::vector<std::filesyst
                                     ec ? ec.message() : "a file is in the way"));
 }
 
+// The bytes of each row of a table file, its line ends included; none when the bytes hold no
+// table under that header.
+std::vector<std::string_view> RowBytes(std::string_view file, std::string_view header) {
+  std::vector<std::string_view> rows;
+  try {
+    tTableLineReader lines(tTextReader::FromContent(std::string(file)), header, {});
+    for (std::string line; lines.NextRow(line);)
+      rows.push_back(file.substr(lines.RowBegin(), lines.RowEnd() - lines.RowBegin()));
+  } catch (const EConvertError&) {
+    rows.clear();
+  }
+  return rows;
+}
+
+// The rows of one version of a table file whose bytes the other lacks, added or gone; a changed
+// row is counted once.
+int ChangedRows(std::string_view before, std::string_view after, std::string_view header) {
+  return DifferingTexts(RowBytes(before, header), RowBytes(after, header));
+}
+
 // Removes the folder and the folders in it while they hold nothing else; never a file.
 void RemoveEmptyFolders(const std::filesystem::path& folder) {
   std::error_code ec;
@@ -344,11 +364,11 @@ void tKVDStructureData::TakeDisplayNames(
   }
 }
 
-void tKVDStructureData::SaveDirectory(const std::filesystem::path& dataFolder) const {
+void tKVDStructureData::SaveDirectory(const std::filesystem::path& dataFolder, int* changed) const {
   // A failed save leaves no folder it made behind: a new data folder is gone again.
   std::vector<std::filesystem::path> made;
   try {
-    SaveDirectoryMaking(dataFolder, made);
+    SaveDirectoryMaking(dataFolder, made, changed);
   } catch (...) {
     for (auto folder = made.rbegin(); folder != made.rend(); ++folder) RemoveEmptyFolders(*folder);
     throw;
@@ -356,23 +376,41 @@ void tKVDStructureData::SaveDirectory(const std::filesystem::path& dataFolder) c
 }
 
 void tKVDStructureData::SaveDirectoryMaking(const std::filesystem::path& dataFolder,
-                                            std::vector<std::filesystem::path>& made) const {
+                                            std::vector<std::filesystem::path>& made,
+                                            int* changed) const {
   CreateFolder(dataFolder, made);
   // Another program's save into the folder would mix its files with these.
   tDataFolderLock lock(dataFolder);
   CompleteInterruptedSave(dataFolder);
   tFileBatch batch(dataFolder);
-  // A text the file cannot carry is refused before any file is replaced.
-  auto stage = [&](const std::filesystem::path& path, const std::function<std::string()>& format) {
-    batch.Stage(path, FileContent(path, format));
+  int counted = 0;
+  // A text the file cannot carry is refused before any file is replaced. What the file held is
+  // read once, by the batch, and compared with what replaces it.
+  using tCount = std::function<int(std::string_view before, std::string_view after)>;
+  auto stage = [&](const std::filesystem::path& path, const std::function<std::string()>& format,
+                   const tCount& count) {
+    const std::string content = FileContent(path, format);
+    if (!changed) return batch.Stage(path, content);
+    std::string before;
+    batch.Stage(path, content, &before);
+    if (before != content) counted += count(before, content);
   };
   CreateFolder(FolderPath(dataFolder, List(ListTableFiles)), made);
   for (int position = 0; position < 3; ++position)
-    stage(TableFilePath(dataFolder, position), [&] { return Table(position).FormatFile(); });
+    stage(
+        TableFilePath(dataFolder, position), [&] { return Table(position).FormatFile(); },
+        [&](std::string_view before, std::string_view after) {
+          return ChangedRows(before, after, Table(position).HeaderText());
+        });
   CreateFolder(FolderPath(dataFolder, List(ListStringFiles)), made);
   for (int i = 0; i < StringFileCount(); ++i)
-    stage(StringFilePath(dataFolder, i), [&] { return StringFile(i).FormatFile(); });
+    stage(
+        StringFilePath(dataFolder, i), [&] { return StringFile(i).FormatFile(); },
+        [&](std::string_view before, std::string_view) {
+          return StringFile(i).ChangedEntries(before);
+        });
   batch.Commit();
+  if (changed) *changed = counted;
 }
 
 } // namespace vorkant

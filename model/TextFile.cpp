@@ -112,12 +112,18 @@ void StopIfFaulted(const std::filesystem::path& file) {
   if (CommitFault() && CommitFault()(file)) throw EInOutError(file, SystemReason(EIO));
 }
 
-// Whether the file at path holds the very bytes; false when it cannot be read.
-bool HoldsBytes(const std::filesystem::path& path, std::string_view content) {
+// Whether the file at path holds the very bytes; false when it cannot be read. Asked for what it
+// holds (previous), it reads the file whatever its size, else only a file of the same size.
+bool HoldsBytes(const std::filesystem::path& path, std::string_view content,
+                std::string* previous) {
   std::error_code ec;
-  if (std::filesystem::file_size(path, ec) != content.size() || ec) return false;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || (!previous && size != content.size())) return false;
   try {
-    return ReadFileBytes(path) == content;
+    std::string bytes = ReadFileBytes(path);
+    const bool same = bytes == content;
+    if (previous) *previous = std::move(bytes);
+    return same;
   } catch (const EInOutError&) {
     return false;
   }
@@ -264,7 +270,8 @@ tFileBatch::~tFileBatch() {
   }
 }
 
-void tFileBatch::Stage(const std::filesystem::path& target, std::string_view content) {
+void tFileBatch::Stage(const std::filesystem::path& target, std::string_view content,
+                       std::string* previous) {
   // A folder in the target's place would only make Commit fail half-way; a link, a device or a
   // pipe is not replaced by a plain file.
   std::error_code ec;
@@ -276,7 +283,7 @@ void tFileBatch::Stage(const std::filesystem::path& target, std::string_view con
     if (std::string why = NotARegularFile(status.type()); !why.empty())
       throw EInOutError(target, why);
   if (!JournalFolder.empty()) RemoveStrayTemporaries(target);
-  if (exists && HoldsBytes(target, content)) return;
+  if (exists && HoldsBytes(target, content, previous)) return;
   // The rename would replace a file its owner protected, and drop the protection.
   if (exists &&
       (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)

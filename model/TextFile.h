@@ -107,7 +107,10 @@ public:
   tFileBatch& operator=(const tFileBatch&) = delete;
   ~tFileBatch();
 
-  void Stage(const std::filesystem::path& target, std::string_view content);
+  // previous, when given, receives the bytes the target holds (nothing when it is not there or
+  // cannot be read): the file is read once, for this comparison and the caller's.
+  void Stage(const std::filesystem::path& target, std::string_view content,
+             std::string* previous = nullptr);
   void Commit();
 
 private:

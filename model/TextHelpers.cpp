@@ -2,6 +2,9 @@
 
 #include "Collation.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vorkant {
 
 std::string_view DelimitedField(std::string_view text, int n, char delimiter) {
@@ -47,6 +50,14 @@ std::string_view TrimBlanks(std::string_view text) {
 
 bool ContainsTextIgnoreCase(std::string_view text, std::string_view part) {
   return UpperCaseText(text).find(UpperCaseText(part)) != std::string::npos;
+}
+
+int DifferingTexts(std::vector<std::string_view> a, std::vector<std::string_view> b) {
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  std::vector<std::string_view> shared;
+  std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(shared));
+  return static_cast<int>(std::max(a.size(), b.size()) - shared.size());
 }
 
 } // namespace vorkant

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorkant {
 
@@ -30,5 +31,9 @@ std::string EchoedValue(std::string_view value);
 
 // Case-free containment under the Windows-1251 case mapping; part must not be empty.
 bool ContainsTextIgnoreCase(std::string_view text, std::string_view part);
+
+// How many texts, repeats counted, one of two collections holds that the other does not, a text
+// changed from one to the other counted once: the larger collection less the texts they share.
+int DifferingTexts(std::vector<std::string_view> a, std::vector<std::string_view> b);
 
 } // namespace vorkant

@@ -41,7 +41,23 @@ const tKVDIntList& RatedParameters(const tKVDTableRow& unit) {
   return *parameters;
 }
 
+// Every column the computations read.
+constexpr int RatedColumns[] = {ColumnParameters,   ColumnSupportRanks,   ColumnShieldDefence,
+                                ColumnShieldSize,   ColumnArmourPiercing, ColumnChargeBonus,
+                                ColumnDefenceBonus, ColumnMoraleBonus,    ColumnMen,
+                                ColumnRecruitCost,  ColumnUpkeepCost,     ColumnShieldCode};
+
+// The fields of a large table lie far apart in memory: all those read are asked for before the
+// first is used, so that the waits for them overlap instead of following one another.
+void FetchRatedFields(const tKVDTableRow& unit) {
+#if defined(__GNUC__) || defined(__clang__)
+  for (int column : RatedColumns)
+    if (column < unit.FieldCount()) __builtin_prefetch(&unit.Field(column));
+#endif
+}
+
 tUnitInputs ReadInputs(const tKVDTableRow& unit) {
+  FetchRatedFields(unit);
   auto c = [&](int column) { return static_cast<double>(RatedField(unit, column).IntValue()); };
   const tKVDIntList& parameters = RatedParameters(unit);
   tUnitInputs in{};
@@ -102,15 +118,8 @@ double Statistic(const tUnitInputs& in, int k, const tRatingOptions& options) {
   return s;
 }
 
-} // namespace
-
-double UnitStatistic(const tKVDTableRow& unit, int k, const tRatingOptions& options) {
-  return Statistic(ReadInputs(unit), k, options);
-}
-
-// The row is read once: a sorted list rates both units of every comparison.
-double UnitRating(const tKVDTableRow& unit, const tRatingOptions& options) {
-  const tUnitInputs in = ReadInputs(unit);
+// The weighted sum of the five statistics, related to numbers and costs.
+double Rating(const tUnitInputs& in, const tRatingOptions& options) {
   auto s = [&](int k) { return Statistic(in, k, options); };
   double base = (s(1) - 1) * 0.125 / 7 + (s(2) + 2) * 0.25 / 8 + (s(3) + 4) * 0.25 / 13 +
                 (s(4) - 1) * 0.25 / 8 + (s(5) + 2) * 0.125 / 14;
@@ -126,6 +135,24 @@ double UnitRating(const tKVDTableRow& unit, const tRatingOptions& options) {
     if (divisor != 0) rating = base * (byNumbers ? 110 : 1.1) / divisor * numbersFactor;
   }
   return std::isfinite(rating) ? rating : 0;
+}
+
+} // namespace
+
+double UnitStatistic(const tKVDTableRow& unit, int k, const tRatingOptions& options) {
+  return Statistic(ReadInputs(unit), k, options);
+}
+
+double UnitRating(const tKVDTableRow& unit, const tRatingOptions& options) {
+  return Rating(ReadInputs(unit), options);
+}
+
+tUnitValues UnitValues(const tKVDTableRow& unit, const tRatingOptions& options) {
+  const tUnitInputs in = ReadInputs(unit);
+  tUnitValues values{};
+  for (int k = 1; k <= 5; ++k) values.Statistics[k - 1] = Statistic(in, k, options);
+  values.Rating = Rating(in, options);
+  return values;
 }
 
 std::string StatisticText(double value) {

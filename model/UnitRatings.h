@@ -34,6 +34,14 @@ double UnitStatistic(const tKVDTableRow& unit, int k, const tRatingOptions& opti
 // always finite.
 double UnitRating(const tKVDTableRow& unit, const tRatingOptions& options);
 
+// The five statistics and the rating of a unit, from one reading of its row: what a list shows
+// of every unit, equal to what UnitStatistic and UnitRating give one by one.
+struct tUnitValues {
+  double Statistics[5]; // statistic k at k - 1
+  double Rating;
+};
+tUnitValues UnitValues(const tKVDTableRow& unit, const tRatingOptions& options);
+
 // The shortest text of at most 15 significant digits: 4, 3.5, 12.25.
 std::string StatisticText(double value);
 // Three significant digits but no more than three decimals, written with three decimals:

@@ -98,8 +98,11 @@ QString ReasonForUser(const std::string& reason) {
 
 } // namespace
 
-// A file that cannot be read or written is named by its path, with the reason in words.
+// A refused character is shown as it was typed; a file that cannot be read or written is named by
+// its path, with the reason in words.
 QString FailureText(const std::exception& failure) {
+  if (const auto* refused = dynamic_cast<const EUnwritableCharacter*>(&failure))
+    return refused->UserText();
   if (const auto* io = dynamic_cast<const EInOutError*>(&failure))
     return QStringLiteral("%1: %2").arg(QString::fromStdString(io->Path().string()),
                                         ReasonForUser(io->Reason()));

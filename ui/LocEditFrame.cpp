@@ -24,7 +24,6 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <fmt/format.h>
 
 namespace vorkant {
 namespace {
@@ -84,13 +83,11 @@ QStringList MemoLines(const QPlainTextEdit& memo) {
   return text.split(QChar::ParagraphSeparator);
 }
 
-// A typed item in the files' code page; raises when the string file cannot hold it.
-std::string StorableItem(const QString& text, std::string_view listName, int index) {
-  try {
-    CheckGameText(text);
-  } catch (const EConvertError& e) {
-    throw EConvertError(fmt::format("sub-list \"{}\": item {}: {}", listName, index + 1, e.what()));
-  }
+// A typed item in the files' code page; raises when the string file cannot hold it, naming the
+// item by its row label (field).
+std::string StorableItem(const QString& text, const QString& field, std::string_view listName,
+                         int index) {
+  CheckGameText(text, field);
   std::string item = FromQt(text);
   tKVDLocalisation::CheckStorableItem(listName, index, item);
   return item;
@@ -377,7 +374,8 @@ void TLocEditor::vleSubListValidate(int row, const QString& value) {
   const tStringList* shown = Find(CurrentSubList);
   if (!shown) throw EConvertError("the sub-list shown is no longer in its string file");
   std::vector<std::string> items = ItemsOf(*shown);
-  items.at(static_cast<size_t>(row)) = StorableItem(value, CurrentSubList->Name, row);
+  items.at(static_cast<size_t>(row)) =
+      StorableItem(value, RowLabel(Find(KeyList), row), CurrentSubList->Name, row);
   CommitSubList(QStringLiteral("правка списка «%1»"), std::move(items));
   QTextBlock line = memoSubList->document()->findBlockByNumber(row);
   if (!line.isValid()) return;
@@ -399,7 +397,7 @@ void TLocEditor::CommitSubListText() {
     lines.append(QString());
   std::vector<std::string> items;
   for (int i = 0; i < lines.size(); ++i)
-    items.push_back(StorableItem(lines[i], CurrentSubList->Name, i));
+    items.push_back(StorableItem(lines[i], RowLabel(Find(KeyList), i), CurrentSubList->Name, i));
   CommitSubList(QStringLiteral("правка текста списка «%1»"), std::move(items));
   ShowSubList(CurrentSubList);
 }

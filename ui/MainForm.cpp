@@ -633,9 +633,11 @@ void TfmMain::actSaveStandardDataExecute() {
 bool TfmMain::SaveDataInto(const std::filesystem::path& folder) {
   PostEditors();
   try {
-    DataSet->SaveDirectory(folder);
+    int changed = 0;
+    DataSet->SaveDirectory(folder, &changed);
     EditsSaved();
-    Confirm(QStringLiteral("Сохранено: %1").arg(PathForUser(folder)));
+    Confirm(
+        QStringLiteral("Сохранено: %1, изменено строк: %2").arg(PathForUser(folder)).arg(changed));
     return true;
   } catch (const std::exception& e) {
     ShowText(WithReason(DataSaveFailed, e));

@@ -17,20 +17,40 @@ std::string FromQt(const QString& text) {
                                            static_cast<size_t>(text.size())));
 }
 
-void CheckGameText(const QString& text) {
+namespace {
+
+bool IsWritable(char32_t c) {
+  try {
+    FromQt(QString::fromUcs4(&c, 1));
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+// The text with every character Windows-1251 lacks written as "?".
+std::string WithUnwritableAsQuestionMarks(const QString& text) {
+  QString writable;
+  for (char32_t c : text.toUcs4())
+    writable += IsWritable(c) ? QString::fromUcs4(&c, 1) : QStringLiteral("?");
+  return FromQt(writable);
+}
+
+} // namespace
+
+EUnwritableCharacter::EUnwritableCharacter(const QString& message)
+    : EConvertError(WithUnwritableAsQuestionMarks(message)), Text(message) {}
+
+void CheckGameText(const QString& text, const QString& field) {
   try {
     FromQt(text);
   } catch (const EConvertError&) {
     for (char32_t c : text.toUcs4()) {
-      try {
-        FromQt(QString::fromUcs4(&c, 1));
-      } catch (const EConvertError&) {
-        QString code = QString::number(c, 16).toUpper().rightJustified(4, u'0');
-        throw EConvertError(FromQt(
-            QStringLiteral("Символ U+%1 отсутствует в кодировке Windows-1251 и не может быть "
-                           "сохранён")
-                .arg(code)));
-      }
+      if (IsWritable(c)) continue;
+      const QString code = QString::number(c, 16).toUpper().rightJustified(4, u'0');
+      throw EUnwritableCharacter(
+          QStringLiteral("Поле «%1»: символ «%2» (U+%3) нельзя записать в кодировке Windows-1251")
+              .arg(field, QString::fromUcs4(&c, 1), code));
     }
     throw;
   }

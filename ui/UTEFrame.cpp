@@ -18,10 +18,13 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace vorkant {
 namespace {
@@ -88,12 +91,60 @@ template <class T, class F> TOrdinalItems NumberedItems(const T& entries, F capt
   return items;
 }
 
-// Whether a checked item of the list has an ordinal that meets the condition.
-template <class F> bool AnyChecked(const CheckListBox& list, F&& condition) {
+// The ordinals of the items checked in a list, in list order.
+std::vector<int> CheckedOrdinals(const CheckListBox& list) {
+  std::vector<int> ordinals;
   for (int i = 0; i < list.Count(); ++i)
-    if (list.IsChecked(i) && condition(list.Ordinal(i))) return true;
-  return false;
+    if (list.IsChecked(i)) ordinals.push_back(list.Ordinal(i));
+  return ordinals;
 }
+
+template <class F> bool AnyOf(const std::vector<int>& ordinals, F&& condition) {
+  return std::any_of(ordinals.begin(), ordinals.end(), std::forward<F>(condition));
+}
+
+// The checks of the four troop filters, read from their lists once for a whole list of units.
+class TTroopFilter {
+public:
+  TTroopFilter(const CheckListBox& classes, const CheckListBox& factions,
+               const CheckListBox& cultures, const CheckListBox& periods)
+      : Classes(CheckedOrdinals(classes)), Factions(CheckedOrdinals(factions)),
+        Cultures(CheckedOrdinals(cultures)), Periods(CheckedOrdinals(periods)) {}
+
+  bool Passes(const tKVDTableRow& unit) const {
+    return PassesClass(unit) && PassesFaction(unit) && PassesCulture(unit) && PassesPeriod(unit);
+  }
+
+private:
+  const std::vector<int> Classes, Factions, Cultures, Periods;
+
+  bool PassesClass(const tKVDTableRow& unit) const {
+    return AnyOf(Classes, [&](int item) {
+      return item >= 0 && item < TroopClassCount &&
+             IsOfTroopClass(unit, static_cast<tTroopClass>(item));
+    });
+  }
+
+  bool PassesFaction(const tKVDTableRow& unit) const {
+    const tKVDEnumSet& factions = SetOf(unit, ColumnFactions);
+    return AnyOf(Factions, [&](int ordinal) {
+      return ordinal == AllFactions || factions.HasMember(ordinal) ||
+             factions.HasMember(AllFactions);
+    });
+  }
+
+  bool PassesCulture(const tKVDTableRow& unit) const {
+    const tKVDEnumSet& cultures = SetOf(unit, ColumnCultures);
+    return cultures.Members().none() ||
+           AnyOf(Cultures, [&](int ordinal) { return cultures.HasMember(ordinal); });
+  }
+
+  bool PassesPeriod(const tKVDTableRow& unit) const {
+    const tKVDEnumSet& periods = SetOf(unit, ColumnPeriods);
+    return periods.HasMember(AllPeriods) || periods.Members().none() ||
+           AnyOf(Periods, [&](int ordinal) { return periods.HasMember(ordinal); });
+  }
+};
 
 // -1 when a comes first: larger values first, equal ones equal.
 template <class T> int LargerFirst(T a, T b) {
@@ -104,17 +155,29 @@ QString NumberText(const std::string& digits) {
   return QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
 }
 
+// Right-aligns the values of a column for all its items at once: an alignment set on each item
+// would cost every item a stored value more to make and to free.
+class TRightAligned : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+  }
+};
+
 } // namespace
 
-// A listed unit: its table position, and its caption's collation key for sorting by caption.
+// A listed unit: its table position, its caption's collation key for sorting by caption, and the
+// value a sort by another column orders it by, computed once before that sort.
 class TUnitTableEditor::TUnitItem : public QTreeWidgetItem {
 public:
   TUnitItem(const TUnitTableEditor& owner, int position, const std::string& caption)
       : QTreeWidgetItem(UserType), Owner(owner), Position(position),
         CaptionKey(CollationKey(caption, true)) {
     setText(0, ToQt(caption));
-    for (int column = 1; column < ListColumnCount; ++column)
-      setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
   }
 
   bool operator<(const QTreeWidgetItem& other) const override {
@@ -124,6 +187,7 @@ public:
   const TUnitTableEditor& Owner;
   const int Position;
   const std::string CaptionKey;
+  double SortValue = 0;
 };
 
 TUnitTableEditor::TUnitTableEditor(QWidget* parent)
@@ -161,9 +225,11 @@ QWidget* TUnitTableEditor::CreateListPanel() {
   lvUnits->setSelectionMode(QAbstractItemView::SingleSelection);
   lvUnits->setColumnCount(ListColumnCount);
   lvUnits->setColumnWidth(0, 200);
+  auto* rightAligned = new TRightAligned(lvUnits);
   for (int column = 1; column < ListColumnCount; ++column) {
     if (column < ListColumnCount - 1) lvUnits->setColumnWidth(column, 68);
     lvUnits->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    lvUnits->setItemDelegateForColumn(column, rightAligned);
   }
   // Columns keep the widths given, 0 included.
   lvUnits->header()->setMinimumSectionSize(0);
@@ -285,8 +351,7 @@ tKVDTableRow* TUnitTableEditor::TableRow(int position) const {
 
 tRatingOptions TUnitTableEditor::RatingOptions() const {
   tRatingOptions options;
-  for (int i = 0; i < clbCalc->Count(); ++i)
-    if (clbCalc->IsChecked(i)) options.set(static_cast<size_t>(clbCalc->Ordinal(i)));
+  for (int option : CheckedOrdinals(*clbCalc)) options.set(static_cast<size_t>(option));
   return options;
 }
 
@@ -300,12 +365,13 @@ void TUnitTableEditor::RebuildList() {
     auto resume = qScopeGuard([this] { lvUnits->setUpdatesEnabled(true); });
     lvUnits->clear();
     TItems items;
+    const tRatingOptions options = RatingOptions();
     switch (ShownTab()) {
     case TabTroops:
-      FillUnits(items);
+      FillUnits(items, options);
       break;
     case TabShips:
-      FillShips(items);
+      FillShips(items, options);
       break;
     case TabAgents:
       FillAgents(items);
@@ -314,7 +380,7 @@ void TUnitTableEditor::RebuildList() {
     QList<QTreeWidgetItem*> taken;
     for (std::unique_ptr<TUnitItem>& item : items) taken.append(item.release());
     lvUnits->addTopLevelItems(taken);
-    SortList();
+    SortItems();
     lvUnits->setCurrentItem(nullptr);
   }
   if (lvUnits->topLevelItemCount() == 0) {
@@ -326,33 +392,39 @@ void TUnitTableEditor::RebuildList() {
   lvUnits->setCurrentItem(item ? item : lvUnits->topLevelItem(0));
 }
 
-void TUnitTableEditor::FillUnits(TItems& items) const {
+void TUnitTableEditor::FillUnits(TItems& items, const tRatingOptions& options) const {
   const tStringList& parameters = Data->List(ListUnitParams);
   QStringList captions;
   for (int k = FirstListedParameter; k < FirstListedParameter + 5; ++k)
     captions << ToQt(EntryDisplayText(parameters, k));
   captions << QStringLiteral("Рейтинг");
   SetColumns(captions);
-  const tRatingOptions options = RatingOptions();
+  const TTroopFilter filter(*clbFilter, *clbFractions, *clbCultures, *clbPeriods);
   const tKVDTable& units = Data->Table(TableUnits);
   for (int i = 0; i < units.RowCount(); ++i) {
     const tKVDTableRow& unit = units.Row(i);
-    if (!IsTroop(unit) || !PassesClassFilter(unit) || !PassesFactionFilter(unit) ||
-        !PassesCultureFilter(unit) || !PassesPeriodFilter(unit))
-      continue;
-    ShowTroopValues(AddItem(items, i, tUnitText::Plural), unit, options);
+    if (!IsTroop(unit) || !filter.Passes(unit)) continue;
+    TUnitItem& item = AddItem(items, i, tUnitText::Plural);
+    const tUnitValues values = UnitValues(unit, options);
+    ShowTroopValues(item, values);
+    // The statistic the list is sorted by is among those shown: the row is read once.
+    item.SortValue =
+        Comparison == TComparison::ByStatistic ? SortedStatistic(values) : SortValue(i, options);
   }
 }
 
-void TUnitTableEditor::FillShips(TItems& items) const {
+void TUnitTableEditor::FillShips(TItems& items, const tRatingOptions& options) const {
   const tStringList& shipColumns = Data->List(ListShipColumns);
   QStringList captions;
   for (int i = 0; i < 5; ++i) captions << ToQt(EntryDisplayText(shipColumns, i));
   SetColumns(captions);
   const tKVDTable& units = Data->Table(TableUnits);
-  for (int i = 0; i < units.RowCount(); ++i)
-    if (UnitClass(units.Row(i)) == ClassShip)
-      ShowShipValues(AddItem(items, i, tUnitText::Singular), units.Row(i));
+  for (int i = 0; i < units.RowCount(); ++i) {
+    if (UnitClass(units.Row(i)) != ClassShip) continue;
+    TUnitItem& item = AddItem(items, i, tUnitText::Singular);
+    ShowShipValues(item, units.Row(i));
+    item.SortValue = SortValue(i, options);
+  }
 }
 
 void TUnitTableEditor::FillAgents(TItems& items) {
@@ -375,17 +447,16 @@ void TUnitTableEditor::SetColumns(const QStringList& captions) const {
   }
 }
 
-QTreeWidgetItem& TUnitTableEditor::AddItem(TItems& items, int position, tUnitText caption) const {
+TUnitTableEditor::TUnitItem& TUnitTableEditor::AddItem(TItems& items, int position,
+                                                       tUnitText caption) const {
   const std::string key = Data->Table(TableUnits).Row(position).Field(0).GetText();
   items.push_back(std::make_unique<TUnitItem>(*this, position, UnitText(*Data, key, caption)));
   return *items.back();
 }
 
-void TUnitTableEditor::ShowTroopValues(QTreeWidgetItem& item, const tKVDTableRow& unit,
-                                       const tRatingOptions& options) const {
-  for (int k = 1; k <= 5; ++k)
-    item.setText(k, NumberText(StatisticText(UnitStatistic(unit, k, options))));
-  item.setText(6, NumberText(RatingText(UnitRating(unit, options))));
+void TUnitTableEditor::ShowTroopValues(QTreeWidgetItem& item, const tUnitValues& values) const {
+  for (int k = 1; k <= 5; ++k) item.setText(k, NumberText(StatisticText(values.Statistics[k - 1])));
+  item.setText(6, NumberText(RatingText(values.Rating)));
 }
 
 void TUnitTableEditor::ShowShipValues(QTreeWidgetItem& item, const tKVDTableRow& unit) const {
@@ -408,36 +479,9 @@ void TUnitTableEditor::UpdateRatings() {
   auto resume = qScopeGuard([this] { lvUnits->setUpdatesEnabled(true); });
   for (int i = 0; i < lvUnits->topLevelItemCount(); ++i) {
     auto* item = static_cast<TUnitItem*>(lvUnits->topLevelItem(i));
-    if (const tKVDTableRow* unit = TableRow(item->Position)) ShowTroopValues(*item, *unit, options);
+    if (const tKVDTableRow* unit = TableRow(item->Position))
+      ShowTroopValues(*item, UnitValues(*unit, options));
   }
-}
-
-// ---- filters -------------------------------------------------------------------------------
-
-bool TUnitTableEditor::PassesClassFilter(const tKVDTableRow& unit) const {
-  return AnyChecked(*clbFilter, [&](int item) {
-    return item >= 0 && item < TroopClassCount &&
-           IsOfTroopClass(unit, static_cast<tTroopClass>(item));
-  });
-}
-
-bool TUnitTableEditor::PassesFactionFilter(const tKVDTableRow& unit) const {
-  const tKVDEnumSet& factions = SetOf(unit, ColumnFactions);
-  return AnyChecked(*clbFractions, [&](int ordinal) {
-    return ordinal == AllFactions || factions.HasMember(ordinal) || factions.HasMember(AllFactions);
-  });
-}
-
-bool TUnitTableEditor::PassesCultureFilter(const tKVDTableRow& unit) const {
-  const tKVDEnumSet& cultures = SetOf(unit, ColumnCultures);
-  return cultures.Members().none() ||
-         AnyChecked(*clbCultures, [&](int ordinal) { return cultures.HasMember(ordinal); });
-}
-
-bool TUnitTableEditor::PassesPeriodFilter(const tKVDTableRow& unit) const {
-  const tKVDEnumSet& periods = SetOf(unit, ColumnPeriods);
-  return periods.HasMember(AllPeriods) || periods.Members().none() ||
-         AnyChecked(*clbPeriods, [&](int ordinal) { return periods.HasMember(ordinal); });
 }
 
 // ---- selecting and accepting ---------------------------------------------------------------
@@ -497,36 +541,41 @@ void TUnitTableEditor::SetSortColumn(int column) {
 }
 
 void TUnitTableEditor::SortList() {
-  // Nothing can check an option while the sort runs.
-  SortOptions = RatingOptions();
+  // Each value once, before the sort: nothing can change a row or check an option while it runs.
+  const tRatingOptions options = RatingOptions();
+  for (int i = 0; i < lvUnits->topLevelItemCount(); ++i) {
+    auto& item = static_cast<TUnitItem&>(*lvUnits->topLevelItem(i));
+    item.SortValue = SortValue(item.Position, options);
+  }
+  SortItems();
+}
+
+void TUnitTableEditor::SortItems() {
   lvUnits->sortItems(0, Qt::AscendingOrder);
 }
 
 int TUnitTableEditor::Compare(const TUnitItem& a, const TUnitItem& b) const {
+  if (Comparison == TComparison::ByCaption) return a.CaptionKey.compare(b.CaptionKey);
+  return LargerFirst(a.SortValue, b.SortValue);
+}
+
+double TUnitTableEditor::SortValue(int position, const tRatingOptions& options) const {
   switch (Comparison) {
-  case TComparison::ByStatistic:
-    return lvUnitsCompare(a.Position, b.Position);
+  case TComparison::ByStatistic: {
+    const tKVDTableRow* unit = TableRow(position);
+    return unit ? SortedStatistic(UnitValues(*unit, options)) : 0;
+  }
   case TComparison::ByShipValue:
-    return lvShipCompare(a.Position, b.Position);
+    return SortedShipValue(position);
   case TComparison::ByCaption:
     break;
   }
-  return a.CaptionKey.compare(b.CaptionKey);
+  return 0;
 }
 
-int TUnitTableEditor::lvUnitsCompare(int row1, int row2) const {
-  return LargerFirst(SortedStatistic(row1), SortedStatistic(row2));
-}
-
-int TUnitTableEditor::lvShipCompare(int row1, int row2) const {
-  return LargerFirst(SortedShipValue(row1), SortedShipValue(row2));
-}
-
-double TUnitTableEditor::SortedStatistic(int position) const {
-  const tKVDTableRow* unit = TableRow(position);
-  if (!unit || SortColumn < 1 || SortColumn > 6) return 0;
-  return SortColumn == 6 ? UnitRating(*unit, SortOptions)
-                         : UnitStatistic(*unit, SortColumn, SortOptions);
+double TUnitTableEditor::SortedStatistic(const tUnitValues& values) const {
+  if (SortColumn == 6) return values.Rating;
+  return SortColumn >= 1 && SortColumn <= 5 ? values.Statistics[SortColumn - 1] : 0;
 }
 
 int TUnitTableEditor::SortedShipValue(int position) const {

@@ -76,8 +76,6 @@ private:
 
   int SortColumn = 0;
   TComparison Comparison = TComparison::ByCaption;
-  // The options of clbCalc when the sort being run began.
-  tRatingOptions SortOptions;
 
   using TItems = std::vector<std::unique_ptr<TUnitItem>>;
 
@@ -93,25 +91,22 @@ private:
   // The options checked in clbCalc now.
   tRatingOptions RatingOptions() const;
 
-  void FillUnits(TItems& items) const;
-  void FillShips(TItems& items) const;
+  // The fills give each item the value the comparison in force orders it by (SortItems).
+  void FillUnits(TItems& items, const tRatingOptions& options) const;
+  void FillShips(TItems& items, const tRatingOptions& options) const;
   void FillAgents(TItems& items);
   // Captions of list columns 1 to 6, each as wide as its text; a column beyond them is empty and
   // of width 0. Column 0 is captioned as the table names its column 0.
   void SetColumns(const QStringList& captions) const;
   // An item for the unit at a position, captioned with that text of the unit.
-  QTreeWidgetItem& AddItem(TItems& items, int position, tUnitText caption) const;
-  void ShowTroopValues(QTreeWidgetItem& item, const tKVDTableRow& unit,
-                       const tRatingOptions& options) const;
+  TUnitItem& AddItem(TItems& items, int position, tUnitText caption) const;
+  void ShowTroopValues(QTreeWidgetItem& item, const tUnitValues& values) const;
   void ShowShipValues(QTreeWidgetItem& item, const tKVDTableRow& unit) const;
   QTreeWidgetItem* ItemOfRow(int position) const;
-  // By the comparison in force; equal items keep their order.
+  // By the comparison in force, each item's value computed anew; equal items keep their order.
   void SortList();
-
-  bool PassesClassFilter(const tKVDTableRow& unit) const;
-  bool PassesFactionFilter(const tKVDTableRow& unit) const;
-  bool PassesCultureFilter(const tKVDTableRow& unit) const;
-  bool PassesPeriodFilter(const tKVDTableRow& unit) const;
+  // By the values the items were given.
+  void SortItems();
 
   // The unit's names, when the user changed them in the editor.
   void AddPendingChanges(tKVDEdit& edit) const override;
@@ -122,11 +117,12 @@ private:
   TTab TabOf(int position) const;
 
   void SetSortColumn(int column);
-  // Sign of the comparison of two listed rows: negative when the first comes first.
+  // Sign of the comparison of two listed items: negative when the first comes first.
   int Compare(const TUnitItem& a, const TUnitItem& b) const;
-  int lvUnitsCompare(int row1, int row2) const;
-  int lvShipCompare(int row1, int row2) const;
-  double SortedStatistic(int position) const;
+  // What the comparison in force orders the unit at a position by, unless it is the caption.
+  double SortValue(int position, const tRatingOptions& options) const;
+  // The statistic or rating of the sort column among a troop's values.
+  double SortedStatistic(const tUnitValues& values) const;
   int SortedShipValue(int position) const;
 
   void lvUnitsChange(QTreeWidgetItem* item);

@@ -184,9 +184,9 @@ void TUnitEditor::FillItems(TOrdinalItems& target, int code) const {
 }
 
 std::array<TUnitEditor::TNameEdit, 3> TUnitEditor::NameEdits() const {
-  return {{{tUnitText::Singular, edSingular},
-           {tUnitText::Plural, edPlural},
-           {tUnitText::Description, edDesc}}};
+  return {{{tUnitText::Singular, edSingular, u"Экранное название юнита"},
+           {tUnitText::Plural, edPlural, u"Экранное название юнита во множественном числе"},
+           {tUnitText::Description, edDesc, u"Описание юнита"}}};
 }
 
 std::string TUnitEditor::UnitKey() const {
@@ -218,7 +218,7 @@ void TUnitEditor::AddNameChanges(tKVDEdit& edit) const {
   for (size_t i = 0; i < names.size(); ++i) {
     const QString text = names[i].Edit->text();
     if (text == ShownNames[i]) continue;
-    CheckGameText(text);
+    CheckGameText(text, QString::fromUtf16(names[i].Caption));
     typed[i] = FromQt(text);
     tKVDLocalisation::CheckStorableValue(UnitTextKey(UnitKey(), names[i].Text), *typed[i]);
   }

@@ -55,6 +55,7 @@ private:
   struct TNameEdit {
     tUnitText Text;
     QLineEdit* Edit;
+    const char16_t* Caption; // names the field in messages
   };
   // The texts last shown, in the order of NameEdits: an edit that still shows its text was not
   // changed by the user, and storing it would overwrite a change made elsewhere.

@@ -226,11 +226,7 @@ void ValueListEditor::SetEditingEnabled(bool enabled) {
 void ValueListEditor::TakeEdit(int row, const QString& typed) {
   QString text = typed;
   if (KeyItem(row).data(DecimalCommaRole).toBool()) text.replace(',', '.');
-  try {
-    CheckGameText(text);
-  } catch (const EConvertError& e) {
-    throw EConvertError(FromQt(QStringLiteral("«%1»: ").arg(Key(row))) + e.what());
-  }
+  CheckGameText(text, Key(row));
   if (Validate) Validate(*this, row, Key(row), text);
   ValueItem(row).setText(text);
   ValueItem(row).setData(ModifiedRole, true);

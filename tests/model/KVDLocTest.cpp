@@ -291,6 +291,34 @@ TEST(KVDLoc, DifferenceHoldsNewAndChangedStringsAndNewSubLists) {
   EXPECT_EQ(diff.Entries().Count(), 0);
 }
 
+TEST(KVDLoc, ChangedEntriesCountsTheStringsAndItemsWritingOverAFileChanges) {
+  const std::string strings = "[\"same\"] {\"1\"}\r\n[\"changed\"] {\"new\"}\r\n";
+  const std::string twice = "[\"twice\"]\r\n{\"a\"}\r\n[\"twice\"]\r\n{\"c\"}\r\n";
+  const std::string items = "@[\"lst\"]\r\n@{\"x\"}\r\n@{\"y\"}\r\n@{\"z\"}\r\n";
+  tFileFrom current(strings + twice + items);
+  const std::tuple<const char*, std::string, int> cases[] = {
+      {"the same bytes", strings + twice + items, 0},
+      {"the same entries in another layout and order",
+       items + "[\"twice\"]\r\n{\"c\"}\r\n[\"changed\"]\r\n{\"new\"}\r\n// note\r\n"
+               "[\"same\"] {\"1\"}\r\n[\"twice\"]\r\n{\"a\"}\r\n",
+       0},
+      {"a string changed, and one of a repeated key",
+       "[\"same\"] {\"1\"}\r\n[\"changed\"] {\"old\"}\r\n[\"twice\"]\r\n{\"a\"}\r\n"
+       "[\"twice\"]\r\n{\"b\"}\r\n" +
+           items,
+       2},
+      {"a string added, one gone",
+       strings + "[\"twice\"] {\"a\"}\r\n[\"gone\"] {\"g\"}\r\n" + items, 2},
+      {"an item changed, one added at the end",
+       strings + twice + "@[\"lst\"]\r\n@{\"x\"}\r\n@{\"Y\"}\r\n", 2},
+      {"a sub-list gone", strings + twice + items + "@[\"old\"]\r\n@{\"o\"}\r\n@{\"p\"}\r\n", 2},
+      {"no file", "", 7},
+      {"bytes that do not read as a string file", "not a string file\r\n", 7},
+  };
+  for (const auto& [name, before, changed] : cases)
+    EXPECT_EQ(current.File.ChangedEntries(before), changed) << name;
+}
+
 TEST(KVDLoc, AChangedItemThatIsTheUnchangedMarkerIsRefused) {
   tFileFrom base(SubListFile("a,b"));
   tFileFrom current(SubListFile("a," + N));

@@ -308,6 +308,26 @@ void TypeRealParameter(TEditorWindow& e, int item, const QString& value) {
   EnterValue(grid, RowOfCode(grid, (RealParameters + 1) * ItemCodeBase + item + 1), value);
 }
 
+// Every table row, string and sub-list item of the data set: what a save into an empty folder
+// writes anew.
+int RowsAndEntries(const tKVDStructureData& data) {
+  int count = 0;
+  for (int position = 0; position < 3; ++position) count += data.Table(position).RowCount();
+  for (int file = 0; file < data.StringFileCount(); ++file) {
+    const tKVDLocalisation& strings = data.StringFile(file);
+    for (int i = 0; i < strings.Count(); ++i)
+      count += strings.SubListAt(i) ? strings.SubListAt(i)->Count() : 1;
+  }
+  return count;
+}
+
+// The status bar's confirmation of a save into the game folder.
+QString GameFolderSaved(const TEditorWindow& e, int changed) {
+  return QStringLiteral("Сохранено: %1, изменено строк: %2")
+      .arg(QString::fromStdString(e.folder.game.string()))
+      .arg(changed);
+}
+
 } // namespace
 
 class EditingTest : public QObject {
@@ -546,7 +566,9 @@ private slots:
 
     e.SaveDataAs("mine");
     QCOMPARE(e.window.statusBar()->currentMessage(),
-             QStringLiteral("Сохранено: ") + e.folder.Path("mine"));
+             QStringLiteral("Сохранено: %1, изменено строк: %2")
+                 .arg(e.folder.Path("mine"))
+                 .arg(RowsAndEntries(*e.window.Data())));
     QCOMPARE(saveFolder.text(), QStringLiteral("Ctrl+D: ") + e.folder.Path("mine"));
 
     e.window.actLoadStandardData->trigger();
@@ -561,6 +583,65 @@ private slots:
     QCOMPARE(e.window.statusBar()->currentMessage(), QStringLiteral("Патч сохранён: ") +
                                                          e.folder.Path("mine.kvt") +
                                                          QStringLiteral(", изменений: 1"));
+  }
+
+  // A folder save counts the rows and entries whose bytes it changed: none when the folder holds
+  // the data already; a row edited in two cells once, and each string and sub-list item edited.
+  void aFolderSaveCountsTheRowsItChanged() {
+    TEditorWindow e;
+    e.window.actSaveGameData->trigger();
+    QCOMPARE(e.window.statusBar()->currentMessage(), GameFolderSaved(e, 0));
+
+    for (const char* kind : {"unit cell", "unit pick list", "unit name", "projectile cell",
+                             "string cell", "sub-list cell"})
+      Kind(EditKinds(), kind).type(e);
+    e.window.actSaveGameData->trigger();
+    QCOMPARE(e.dialogs.Messages, QStringList());
+    QCOMPARE(e.window.statusBar()->currentMessage(), GameFolderSaved(e, 5));
+
+    e.window.actSaveGameData->trigger();
+    QCOMPARE(e.window.statusBar()->currentMessage(), GameFolderSaved(e, 0));
+  }
+
+  // A character Windows-1251 lacks is refused where it is typed, the message showing it with its
+  // code and naming the field; once mended, the save writes the mended text alone.
+  void aCharacterTheFilesCannotHoldIsShownWithItsField_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("string cell")
+        << "string cell" << QStringLiteral("Рассвет中")
+        << QStringLiteral("Поле «culture_east»: символ «中» (U+4E2D) нельзя записать в кодировке "
+                          "Windows-1251");
+    QTest::newRow("unit name, a character beyond 16 bits")
+        << "unit name" << QStringLiteral("Ополченцы 😀")
+        << QStringLiteral("Поле «Экранное название юнита во множественном числе»: символ «😀» "
+                          "(U+1F600) нельзя записать в кодировке Windows-1251");
+  }
+
+  void aCharacterTheFilesCannotHoldIsShownWithItsField() {
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    TEditorWindow e;
+    const std::vector<EditKind> kinds = EditKinds();
+    const EditKind& mended = Kind(kinds, qPrintable(kind));
+    const std::filesystem::path expected = Expected(e, mended, true);
+    const std::map<std::string, std::string> before = FolderBytes(e.folder.game);
+    if (kind == "string cell") {
+      e.ShowStringFile(CulturesFile(*e.window.Data()));
+      EnterValue(e.StringGrid(), RowOfKey(e.StringGrid(), "culture_east"), typed);
+    } else {
+      e.ChooseUnit(Unit);
+      Retype(e.UnitName("edPlural"), typed);
+    }
+    e.window.actSaveGameData->trigger();
+    QTEST(e.dialogs.Messages.join('|'), "message");
+    QVERIFY(FolderBytes(e.folder.game) == before);
+
+    mended.type(e);
+    e.window.actSaveGameData->trigger();
+    QCOMPARE(e.window.statusBar()->currentMessage(), GameFolderSaved(e, 1));
+    CompareFolders(e.SaveDataAs("out"), expected);
   }
 
   // What a patch cannot carry is named before it is written, and what applying one skipped is

@@ -10,8 +10,9 @@ namespace vorkant {
 void TypeText(QWidget& target, const QString& text) {
   QWidget* receiver = target.focusProxy() ? target.focusProxy() : &target;
   if (auto* combo = qobject_cast<QComboBox*>(&target)) receiver = combo->lineEdit();
-  for (QChar ch : text)
-    QTest::sendKeyEvent(QTest::Click, receiver, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  for (char32_t c : text.toUcs4())
+    QTest::sendKeyEvent(QTest::Click, receiver, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                        Qt::NoModifier);
 }
 
 void Retype(QLineEdit& edit, const QString& text) {

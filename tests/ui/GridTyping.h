@@ -10,7 +10,8 @@ class QLineEdit;
 
 namespace vorkant {
 
-// Any text, Cyrillic included: one key event per character into the focused widget.
+// Any text, Cyrillic and characters beyond 16 bits included: one key event per character into
+// the focused widget.
 void TypeText(QWidget& target, const QString& text);
 
 // Replaces the whole text of a line edit, typing it.

@@ -26,8 +26,9 @@ using namespace vorkant;
 namespace {
 
 const std::filesystem::path DemoGame = VORKANT_DATA "/demo-game";
-const QString CharacterMessage =
-    "Символ U+4E2D отсутствует в кодировке Windows-1251 и не может быть сохранён";
+QString CharacterMessage(const QString& field) {
+  return "Поле «" + field + "»: символ «中» (U+4E2D) нельзя записать в кодировке Windows-1251";
+}
 
 QStringList Texts(const tStringList& list) {
   QStringList texts;
@@ -263,15 +264,13 @@ private slots:
         << "сказал \"да\""
         << "string \"culture_north\": the value holds a double quote";
     QTest::newRow("string, outside Windows-1251") << "strings"
-                                                  << "Север中"
-                                                  << "«culture_north»: " + CharacterMessage;
+                                                  << "Север中" << CharacterMessage("culture_north");
     QTest::newRow("row, double quote")
         << "rows"
         << "\""
         << "sub-list \"_culture_names\": item 1 holds a double quote";
     QTest::newRow("row, outside Windows-1251") << "rows"
-                                               << "中"
-                                               << "«1»: " + CharacterMessage;
+                                               << "中" << CharacterMessage("1");
     QTest::newRow("text, double quote")
         << "text"
         << "Се\"вер"
@@ -279,10 +278,8 @@ private slots:
     QTest::newRow("text, comment") << "text"
                                    << "Се // вер"
                                    << "sub-list \"_culture_names\": item 1 holds \"//\"";
-    QTest::newRow("text, outside Windows-1251")
-        << "text"
-        << "中"
-        << "sub-list \"_culture_names\": item 1: " + CharacterMessage;
+    QTest::newRow("text, outside Windows-1251") << "text"
+                                                << "中" << CharacterMessage("1");
   }
 
   void TextTheFileCannotHoldIsRefusedWhereTyped() {

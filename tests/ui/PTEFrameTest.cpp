@@ -228,8 +228,8 @@ private slots:
     p.Enter("Урон", "9");
     p.Enter("Скорость полёта", QString::fromUtf8("2中"));
     QCOMPARE(dialogs.Messages,
-             QStringList{"«Скорость полёта»: Символ U+4E2D отсутствует в кодировке Windows-1251 и "
-                         "не может быть сохранён"});
+             QStringList{"Поле «Скорость полёта»: символ «中» (U+4E2D) нельзя записать в "
+                         "кодировке Windows-1251"});
     const int speed = RowOfKey(p.Grid, "Скорость полёта");
     QTRY_VERIFY(p.Grid.indexWidget(p.Grid.model()->index(speed, 1)));
     QCOMPARE(p.Shown("Урон"), "9");

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -462,6 +463,39 @@ private slots:
       if (value(keys[i - 1]) == value(keys[i]))
         QVERIFY2(before.indexOf(keys[i - 1]) < before.indexOf(keys[i]), qPrintable(keys[i]));
     }
+  }
+
+  // Units of equal values keep the order they were listed in, by each statistic as by the
+  // rating: the order of a stable sort that computes both values anew at every comparison.
+  void EqualValuesKeepTheOrderTheyWereListedIn_data() {
+    QTest::addColumn<int>("column");
+    for (int column = 1; column <= 6; ++column) QTest::addRow("column %d", column) << column;
+  }
+
+  void EqualValuesKeepTheOrderTheyWereListedIn() {
+    QFETCH(int, column);
+    TUnits units;
+    // Three more units valued as north_militia: every cell but the key taken from its row.
+    const std::string militia = units.Row("north_militia").Format();
+    for (std::string key : {"south_slingers", "north_spearmen", "coast_knights"})
+      units.Data.Table(TableUnits)
+          .Row(units.Position(ToQt(key)))
+          .Parse(key + militia.substr(militia.find('\t')));
+    units.Refresh();
+    tRatingOptions checked;
+    for (int option : {OptionSupportRanks, OptionShield, OptionNumbers, OptionTrainingAndUpkeep}) {
+      units.Check(units.Calc, option, true);
+      checked.set(option);
+    }
+    auto value = [&](const QString& key) {
+      return column == 6 ? UnitRating(units.Row(key), checked)
+                         : UnitStatistic(units.Row(key), column, checked);
+    };
+    QStringList expected = units.Keys();
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const QString& a, const QString& b) { return value(a) > value(b); });
+    units.ClickColumn(column);
+    QCOMPARE(units.Keys(), expected);
   }
 
   void ComparisonCarriesAcrossTabsUntilTheAgentsTab() {

@@ -201,8 +201,8 @@ private slots:
     TGrid g;
     EnterValue(g.Grid, 2, QString::fromUtf8("bow€中.kmd"));
     QCOMPARE(dialogs.Messages,
-             QStringList{"«Модель»: Символ U+4E2D отсутствует в кодировке Windows-1251 и не может "
-                         "быть сохранён"});
+             QStringList{"Поле «Модель»: символ «中» (U+4E2D) нельзя записать в кодировке "
+                         "Windows-1251"});
     QVERIFY(g.Calls.isEmpty());
     QCOMPARE(g.Grid.Value(2), "bow.kmd");
     QCOMPARE(g.Grid.Value(0), "5");
