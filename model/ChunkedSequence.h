@@ -5,7 +5,9 @@
 // loading a large string file quadratic.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -24,8 +26,11 @@ public:
 
   void push_back(T value) {
     if (Chunks.empty() || Chunks.back().size() >= MaxChunk) {
-      // Grown as needed: a list of a few entries must not hold a whole chunk's room.
-      Chunks.emplace_back().push_back(std::move(value));
+      // The first chunk grows as needed: a list of a few entries must not hold a whole chunk's
+      // room. A list that has filled one is long, and gets whole chunks at once.
+      Chunks.emplace_back();
+      if (Chunks.size() > 1) Chunks.back().reserve(MaxChunk);
+      Chunks.back().push_back(std::move(value));
       AppendToIndex();
     } else {
       Chunks.back().push_back(std::move(value));
@@ -65,6 +70,7 @@ public:
   }
 
   void clear() {
+    Hint.Forget();
     Chunks.clear();
     Tree.assign(1, 0);
     Size = 0;
@@ -95,9 +101,36 @@ public:
 private:
   static constexpr size_t MaxChunk = 128;
 
+  // The chunk of the position located last, and the position it begins at: loops that walk
+  // the positions in order find the chunk of the next one without the tree. Inserting and
+  // erasing locate the chunk they change, whose beginning stays; clearing forgets it.
+  class tHint {
+  public:
+    tHint() = default;
+    tHint(const tHint&) {}
+    tHint& operator=(const tHint&) {
+      Forget();
+      return *this;
+    }
+    void Forget() { Packed.store(0, std::memory_order_relaxed); }
+    void Set(size_t chunk, size_t start) {
+      Packed.store(std::uint64_t{chunk} << StartBits | start, std::memory_order_relaxed);
+    }
+    std::pair<size_t, size_t> Get() const {
+      const std::uint64_t packed = Packed.load(std::memory_order_relaxed);
+      return {static_cast<size_t>(packed >> StartBits),
+              static_cast<size_t>(packed & ((std::uint64_t{1} << StartBits) - 1))};
+    }
+
+  private:
+    static constexpr int StartBits = 40;
+    std::atomic<std::uint64_t> Packed{0}; // chunk 0 begins at position 0
+  };
+
   std::vector<std::vector<T>> Chunks;
   std::vector<size_t> Tree = std::vector<size_t>(1, 0); // 1-based Fenwick tree of chunk sizes
   size_t Size = 0;
+  mutable tHint Hint;
 
   void RebuildIndex() {
     Tree.assign(Chunks.size() + 1, 0);
@@ -131,6 +164,14 @@ private:
 
   // The chunk holding position i and the offset inside it; i < Size.
   std::pair<size_t, size_t> Locate(size_t i) const {
+    auto [chunk, start] = Hint.Get();
+    for (size_t next = chunk + 2; chunk < next && chunk < Chunks.size() && i >= start; ++chunk) {
+      if (i - start < Chunks[chunk].size()) {
+        Hint.Set(chunk, start);
+        return {chunk, i - start};
+      }
+      start += Chunks[chunk].size();
+    }
     size_t pos = 0, rest = i, step = 1;
     while (step * 2 < Tree.size()) step *= 2;
     for (; step > 0; step /= 2)
@@ -138,6 +179,7 @@ private:
         pos += step;
         rest -= Tree[pos];
       }
+    Hint.Set(pos, i - rest);
     return {pos, rest};
   }
 };

@@ -2,6 +2,8 @@
 // Linguistic order and case mapping of Windows-1251 text. The collator is ICU's root locale
 // whatever the process locale: Latin before Cyrillic, lower case before upper case.
 
+#include <compare>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,42 @@ namespace vorkant {
 // Case-free texts compare at secondary strength; case-sensitive ones at tertiary strength with a
 // final byte-wise tie-break, so two different texts are never equal in a case-sensitive list.
 int CompareTexts(std::string_view a, std::string_view b, bool caseSensitive);
+
+// The first sixteen primary weights of a text's collation, one byte each, in two big-endian
+// numbers: two texts whose heads differ order as their heads do, at either strength. A text
+// whose order depends on neighbouring characters has no usable head.
+struct tCollationHead {
+  std::uint64_t High = 0, Low = 0;
+
+  bool Usable() const { return High != Unusable; }
+  static tCollationHead None() { return {Unusable, 0}; }
+  auto operator<=>(const tCollationHead&) const = default;
+
+private:
+  static constexpr std::uint64_t Unusable = ~std::uint64_t{0};
+};
+tCollationHead CollationHead(std::string_view text);
+
+// CompareTexts of two texts given with their heads; most calls end at the heads.
+int CompareTexts(std::string_view a, tCollationHead headA, std::string_view b, tCollationHead headB,
+                 bool caseSensitive);
+
+// A text whose primary weights other texts may begin with, as every text that begins with it
+// does. The texts that do follow one another in collation order. Holds a view of the text.
+class tPrimaryPrefix {
+public:
+  explicit tPrimaryPrefix(std::string_view prefix);
+  // Whether the primary weights of text begin with all those of the prefix.
+  bool Begins(std::string_view text) const;
+
+private:
+  std::string_view Prefix;
+  bool InTables; // whether the byte tables give its weights
+};
+
+// A byte string that two texts share exactly when CompareTexts calls them equal without case;
+// false, and no key, for a text whose order depends on neighbouring characters.
+bool CaseFreeKey(std::string_view text, std::string& key);
 
 // A byte string whose memcmp order equals CompareTexts with the same flag; for hot lookups.
 std::string CollationKey(std::string_view text, bool caseSensitive);

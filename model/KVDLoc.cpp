@@ -136,24 +136,54 @@ void AddSubListDifference(tKVDDifference& out, std::string_view name, const std:
   }
 }
 
-// The strings of each key, in entry order; sub-lists are not among them.
-std::unordered_map<std::string_view, std::vector<std::string_view>>
-StringsByKey(const tStringList& entries) {
-  std::unordered_map<std::string_view, std::vector<std::string_view>> strings;
-  for (int i = 0; i < entries.Count(); ++i)
-    if (!entries.ListAt(i)) strings[entries.NameAt(i)].push_back(entries.Item(i));
-  return strings;
+// "key=", which every text of the key begins with; valid until the next call.
+std::string_view KeyProbe(std::string_view key) {
+  thread_local std::string probe;
+  probe.assign(key).append("=");
+  return probe;
 }
 
-// Copies of the strings in entries of each key that the difference's strings name.
-std::unordered_map<std::string, std::vector<std::string>>
-StringsReplacedBy(const tStringList& diff, const tStringList& entries) {
-  std::unordered_map<std::string, std::vector<std::string>> replaced;
-  const auto current = StringsByKey(entries);
+// The positions of the strings of a key in a string file's sorted list, in entry order. Every
+// one begins with the probe, so its primary weights begin with those of the probe: the strings
+// are among the entries whose weights do, which follow one another, at or after the probe's
+// place. at is a place in that run or next to it.
+void StringsOfKeyAround(const tStringList& entries, std::string_view key, int at,
+                        std::vector<int>& strings) {
+  const tPrimaryPrefix run(KeyProbe(key));
+  // An entry of the very name is in the run without reading its weights.
+  auto named = [&](int i) { return entries.NameAt(i) == key; };
+  auto inRun = [&](int i) { return named(i) || run.Begins(entries.Item(i)); };
+  int first = at;
+  while (first > 0 && inRun(first - 1)) --first;
+  strings.clear();
+  for (int i = first; i < entries.Count() && (i < at || inRun(i)); ++i)
+    if (!entries.ListAt(i) && named(i)) strings.push_back(i);
+}
+
+void StringsOfKey(const tStringList& entries, std::string_view key, std::vector<int>& strings) {
+  StringsOfKeyAround(entries, key, entries.FindSorted(KeyProbe(key)).Position, strings);
+}
+
+bool SameStrings(const tStringList& a, const std::vector<int>& inA, const tStringList& b,
+                 const std::vector<int>& inB) {
+  return std::equal(inA.begin(), inA.end(), inB.begin(), inB.end(),
+                    [&](int i, int j) { return a.Item(i) == b.Item(j); });
+}
+
+using tReplacedStrings =
+    std::unordered_map<std::string, std::vector<std::string>, tTextHash, std::equal_to<>>;
+
+// Copies of the strings in entries of each key that the difference's strings name, in entry
+// order.
+tReplacedStrings StringsReplacedBy(const tStringList& diff, const tStringList& entries) {
+  tReplacedStrings replaced;
+  std::vector<int> strings;
   for (int i = 0; i < diff.Count(); ++i) {
-    auto found = current.find(diff.NameAt(i));
-    if (!diff.ListAt(i) && found != current.end())
-      replaced.try_emplace(std::string(found->first), found->second.begin(), found->second.end());
+    if (diff.ListAt(i) || replaced.contains(diff.NameAt(i))) continue;
+    StringsOfKey(entries, diff.NameAt(i), strings);
+    if (strings.empty()) continue;
+    std::vector<std::string>& copies = replaced[std::string(diff.NameAt(i))];
+    for (int k : strings) copies.push_back(entries.Item(k));
   }
   return replaced;
 }
@@ -198,19 +228,116 @@ int ChangedSubListItems(const tKVDLocalisation& file, const tKVDLocalisation& ot
   return changed;
 }
 
+// A set of names kept as hashes: a name it does not hold was never added, one it holds may
+// only share the hash of one added.
+class tNameHashes {
+public:
+  void Add(std::string_view name) {
+    if (2 * Filled >= Slots.size()) Grow();
+    Filled += Place(HashOf(name));
+  }
+
+  bool MayHold(std::string_view name) const {
+    if (Slots.empty()) return false;
+    const std::uint64_t hash = HashOf(name);
+    for (size_t k = hash;; ++k) {
+      const std::uint64_t slot = Slots[k & (Slots.size() - 1)];
+      if (slot == hash) return true;
+      if (slot == Free) return false;
+    }
+  }
+
+private:
+  static constexpr std::uint64_t Free = 0;
+  std::vector<std::uint64_t> Slots; // open addressing; the size is a power of two
+  size_t Filled = 0;
+
+  static std::uint64_t HashOf(std::string_view name) {
+    return std::hash<std::string_view>{}(name) | 1; // never Free
+  }
+
+  // Whether the hash took a free slot.
+  bool Place(std::uint64_t hash) {
+    for (size_t k = hash;; ++k) {
+      std::uint64_t& slot = Slots[k & (Slots.size() - 1)];
+      if (slot == hash) return false;
+      if (slot == Free) {
+        slot = hash;
+        return true;
+      }
+    }
+  }
+
+  void Grow() {
+    std::vector<std::uint64_t> old(std::max<size_t>(64, 2 * Slots.size()), Free);
+    old.swap(Slots);
+    for (std::uint64_t hash : old)
+      if (hash != Free) Place(hash);
+  }
+};
+
+// Texts kept one after another in blocks that never move, so that views of them stay valid.
+class tTextArena {
+public:
+  std::string_view Add(std::initializer_list<std::string_view> parts) {
+    size_t size = 0;
+    for (std::string_view part : parts) size += part.size();
+    if (Blocks.empty() || Blocks.back().capacity() - Blocks.back().size() < size)
+      Blocks.emplace_back().reserve(std::max(size, BlockSize));
+    std::string& block = Blocks.back();
+    const size_t at = block.size();
+    for (std::string_view part : parts) block.append(part);
+    return std::string_view(block).substr(at);
+  }
+
+  void Clear() { Blocks.clear(); }
+
+private:
+  static constexpr size_t BlockSize = size_t{1} << 16;
+  std::deque<std::string> Blocks;
+};
+
 } // namespace
 
-// Reads the lines of one file into a string file, following the game's grammar.
+// Reads the lines of one file into a string file, following the game's grammar. The entries
+// read wait aside and join the file's sorted list at once, sorted once; a lookup that could
+// find one of them lets them join first, so that every lookup answers as if each entry had been
+// added where it was read.
 class tStringFileReader {
 public:
   tStringFileReader(tKVDLocalisation& file, const std::filesystem::path& path)
-      : File(file), Path(PathText(path)), Reader(path, tLoneCr::Join) {}
+      : tStringFileReader(file, PathText(path), tTextReader(path, tLoneCr::Join)) {}
   tStringFileReader(tKVDLocalisation& file, std::string path, tTextReader reader)
-      : File(file), Path(std::move(path)), Reader(std::move(reader)) {}
+      : File(file), Path(std::move(path)), Reader(std::move(reader)) {
+    for (int i = 0; i < File.Count(); ++i) ListedNames.Add(File.NameAt(i));
+  }
 
   std::string TakeBytes() { return Reader.TakeBytes(); }
 
+  // The entries read before a failure stay.
   void ReadAll() {
+    try {
+      ReadLines();
+    } catch (...) {
+      ListWaiting();
+      throw;
+    }
+    ListWaiting();
+  }
+
+private:
+  tKVDLocalisation& File;
+  std::string Path;
+  tTextReader Reader;
+  int LineNumber = 0;
+  std::string CurrentKey;
+  std::string JoinedValue;
+  tStringList* OpenList = nullptr;
+  std::vector<tStringList::tNewEntry> Waiting; // entries read, not yet in the file's list
+  tTextArena WaitingTexts;
+  tNameHashes ListedNames; // the names of the entries in both
+
+  void ReadLines() {
     while (!Reader.AtEnd()) {
       try {
         std::string_view line = WithoutComment(NextLine());
@@ -221,13 +348,33 @@ public:
     }
   }
 
-private:
-  tKVDLocalisation& File;
-  std::string Path;
-  tTextReader Reader;
-  int LineNumber = 0;
-  std::string CurrentKey;
-  tStringList* OpenList = nullptr;
+  void ListWaiting() {
+    File.EntryList.AddAll(Waiting);
+    Waiting.clear();
+    WaitingTexts.Clear();
+  }
+
+  // The entry name=value.
+  void Add(std::string_view name, std::string_view value, tAttached object = {}) {
+    ListedNames.Add(name);
+    Waiting.push_back({WaitingTexts.Add({name, "=", value}), object});
+  }
+
+  // The file's FindName. The file's list is case-sensitive: only an entry of the very name can
+  // be found, so a name never read is not looked for.
+  int FindName(std::string_view name, bool subList) {
+    if (!ListedNames.MayHold(name)) return -1;
+    ListWaiting();
+    return File.FindName(name, subList);
+  }
+
+  // The file's ProvideSubList.
+  tStringList& ProvideSubList(std::string_view name) {
+    if (FindName(name, true) >= 0) return File.ProvideSubList(name);
+    tStringList& list = File.SubLists.emplace_back();
+    Add(name, "_", &list);
+    return list;
+  }
 
   std::string Where() const { return fmt::format("{}: line {}", Path, LineNumber); }
 
@@ -261,7 +408,7 @@ private:
       std::string_view name = QuotedPart(line);
       // Saved again, such a name would come back cut at its "=".
       if (Holds(name, "=")) throw EConvertError(fmt::format("sub-list \"{}\" holds \"=\"", name));
-      OpenList = &File.ProvideSubList(Concat({"_", name}));
+      OpenList = &ProvideSubList(Concat({"_", name}));
     } else if (line.starts_with("@{")) {
       if (!OpenList) throw EListError(fmt::format("{}: sub-list item outside a sub-list", Where()));
       OpenList->Add(std::string(QuotedPart(line)));
@@ -276,19 +423,21 @@ private:
       throw EConvertError(fmt::format("key \"{}\" holds \"=\"", CurrentKey));
     std::string_view rest = line.substr(std::min(line.size(), CurrentKey.size() + 4));
     // In the one-line form the first value of a key wins.
-    if (Holds(rest, "{\"") && File.FindName(CurrentKey, false) < 0) AddString(rest);
+    if (Holds(rest, "{\"") && FindName(CurrentKey, false) < 0) AddString(rest);
   }
 
   void AddString(std::string_view from) {
     // Only names beginning with "_" can be a sub-list's.
-    if (CurrentKey.starts_with('_')) File.FindName(CurrentKey, false);
-    File.EntryList.Add(Concat({CurrentKey, "=", CollectValue(from)}));
+    if (CurrentKey.starts_with('_')) FindName(CurrentKey, false);
+    Add(CurrentKey, CollectValue(from));
   }
 
   // The text between the first two double quotes, reading on, unchanged and joined by one blank
-  // each, the lines that follow until a double quote and a closing brace have come.
-  std::string CollectValue(std::string_view from) {
-    std::string joined(from);
+  // each, the lines that follow until a double quote and a closing brace have come. Valid until
+  // the next value is collected.
+  std::string_view CollectValue(std::string_view from) {
+    std::string& joined = JoinedValue;
+    joined.assign(from);
     const int start = LineNumber;
     size_t unread = 0; // a closing pair cannot straddle the blank that joins two lines
     while (joined.find("\"}", unread) == NotFound) {
@@ -299,7 +448,7 @@ private:
       joined += ' ';
       joined += NextLine();
     }
-    return std::string(QuotedPart(joined));
+    return QuotedPart(joined);
   }
 };
 
@@ -433,7 +582,8 @@ void tKVDLocalisation::Filter(tStringList& out, std::string_view keyPattern,
 
 void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& out) const {
   out.Clear();
-  const auto mine = StringsByKey(EntryList), theirs = StringsByKey(base.EntryList);
+  std::vector<int> mine, theirs;
+  int b = 0; // the first entry of base not below entry i
   for (int i = 0; i < Count(); ++i) {
     const std::string& text = EntryList.Item(i);
     if (const tStringList* items = SubListAt(i)) {
@@ -445,11 +595,12 @@ void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& 
     }
     // A key's strings travel together, all of them when any differs: Apply replaces every
     // string of a key by the difference's, so a repeated key keeps each of its strings.
-    const std::vector<std::string_view>& strings = mine.at(NameAt(i));
-    if (strings.front() != text) continue; // the key was dealt with at its first string
-    auto based = theirs.find(NameAt(i));
-    if (based == theirs.end() || based->second != strings)
-      for (std::string_view string : strings) out.Add(std::string(string));
+    StringsOfKeyAround(EntryList, NameAt(i), i, mine);
+    if (mine.front() != i) continue; // the key was dealt with at its first string
+    while (b < base.Count() && EntryList.CompareTexts(base.EntryList.Item(b), text) < 0) ++b;
+    StringsOfKeyAround(base.EntryList, NameAt(i), b, theirs);
+    if (!SameStrings(EntryList, mine, base.EntryList, theirs))
+      for (int k : mine) out.Add(EntryList.Item(k));
   }
 }
 
@@ -468,7 +619,7 @@ void tKVDLocalisation::Apply(const tStringList& diff) {
     CheckStorableValue(key, text.substr(key.size() + 1));
     if (SubListNamed(key)) RefuseClash(key, false);
     // The difference's strings of a key replace all the key's strings here.
-    if (auto old = replaced.find(std::string(key)); old != replaced.end()) {
+    if (auto old = replaced.find(key); old != replaced.end()) {
       for (const std::string& string : old->second) EntryList.Delete(EntryList.IndexOfText(string));
       replaced.erase(old);
     }

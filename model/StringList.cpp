@@ -5,8 +5,8 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fmt/format.h>
+#include <future>
 #include <vector>
 
 namespace vorkant {
@@ -29,6 +29,16 @@ bool NeedsQuotes(std::string_view item) {
 
 bool IsBlankOrControl(char c) {
   return static_cast<unsigned char>(c) <= 32;
+}
+
+// Runs work(from, to) over [0, count): in two halves on two threads when count is large enough
+// to pay for a thread.
+template <typename Work> void InTwoHalves(size_t count, Work work) {
+  constexpr size_t twoThreadsFrom = 1 << 14;
+  if (count < twoThreadsFrom) return work(size_t{0}, count);
+  auto firstHalf = std::async(std::launch::async, work, size_t{0}, count / 2);
+  work(count / 2, count);
+  firstHalf.get();
 }
 
 } // namespace
@@ -80,11 +90,60 @@ int tStringList::AddWithObject(std::string text, tAttached object) {
     if (NameIndexBuilt) IndexName(Count() - 1);
     return Count() - 1;
   }
-  SortKey key = KeyOf(text);
-  auto [found, position] = FindKey(key);
-  if (found) return position;
-  Entries.insert(static_cast<size_t>(position), {std::move(text), object, std::move(key)});
+  const tCollationHead head = CollationHead(text);
+  return Insert({std::move(text), object, head});
+}
+
+// Where a sorted list places the entry; an equal entry listed already keeps its place instead.
+int tStringList::Insert(Entry entry) {
+  auto [found, position] = FindKey(entry.Text, entry.Head);
+  if (!found) Entries.insert(static_cast<size_t>(position), std::move(entry));
   return position;
+}
+
+void tStringList::AddAll(std::span<const tNewEntry> added) {
+  Changes += added.size();
+  if (!IsSorted) {
+    for (const tNewEntry& entry : added) {
+      Entries.push_back({std::string(entry.Text), entry.Object, {}});
+      if (NameIndexBuilt) IndexName(Count() - 1);
+    }
+  } else if (added.size() * 32 < Entries.size()) {
+    // A few entries are placed one by one.
+    for (const tNewEntry& entry : added)
+      Insert({std::string(entry.Text), entry.Object, CollationHead(entry.Text)});
+  } else {
+    MergeIn(added);
+  }
+}
+
+// Of added entries equal to each other the first is kept, and none equal to a listed one: the
+// list reads as if each had been added in turn. Each entry is made where it ends up.
+void tStringList::MergeIn(std::span<const tNewEntry> added) {
+  auto textOf = [&](std::uint32_t k) { return added[k].Text; };
+  std::vector<tSortItem> items = ItemsOf(added.size(), textOf);
+  Sort(items, textOf);
+  const tEntryRefs listed = RefsOf(Entries);
+  auto next = listed.begin();
+  ChunkedSequence<Entry> merged;
+  const tSortItem* runStart = nullptr;
+  for (size_t k = 0; k < items.size(); ++k) {
+    const tSortItem& item = items[k];
+    // The added entries come in collation order, from all over: fetched ahead, their texts are
+    // in the cache when they are copied.
+    if (k + 16 < items.size()) __builtin_prefetch(&added[items[k + 16].Position]);
+    if (k + 8 < items.size()) __builtin_prefetch(added[items[k + 8].Position].Text.data());
+    if (runStart && Compare(*runStart, item, textOf) == 0) continue;
+    runStart = &item;
+    const tNewEntry& entry = added[item.Position];
+    int c = -1;
+    while (next != listed.end() && (c = Compare(**next, entry.Text, item.Head)) < 0)
+      merged.push_back(std::move(**next++));
+    if (next == listed.end() || c != 0)
+      merged.push_back({std::string(entry.Text), entry.Object, item.Head});
+  }
+  for (; next != listed.end(); ++next) merged.push_back(std::move(**next));
+  Entries = std::move(merged);
 }
 
 void tStringList::Delete(int i) {
@@ -111,16 +170,18 @@ int tStringList::IndexOfText(std::string_view text) const {
 }
 
 int tStringList::IndexOfTextOf(const tStringList& other, int i) const {
-  if (!IsSorted || !other.IsSorted || other.IsCaseSensitive != IsCaseSensitive)
-    return IndexOfText(other.Item(i));
-  auto [found, position] = FindKey(other.At(i).Key);
+  if (!IsSorted || !other.IsSorted) return IndexOfText(other.Item(i));
+  // Heads hold primary weights only, the same at either strength.
+  const Entry& entry = other.At(i);
+  auto [found, position] = FindKey(entry.Text, entry.Head);
   return found ? position : -1;
 }
 
 int tStringList::IndexOfName(std::string_view name) const {
   if (!IsSorted) return IndexOfNameUnsorted(name);
   // Only the found position and the one after it are examined.
-  std::string probe(name);
+  thread_local std::string probe;
+  probe.assign(name);
   probe += '=';
   int p = FindSorted(probe).Position;
   if (p >= Count()) return -1;
@@ -129,26 +190,49 @@ int tStringList::IndexOfName(std::string_view name) const {
   return -1;
 }
 
-// Names compare equal exactly when their collation keys are equal, so the first entry of a
-// name is found by its key instead of by comparing every entry before it.
+// Names compare equal exactly when their keys are equal, so the first entry of a name is found
+// by its key instead of by comparing every entry before it.
 int tStringList::IndexOfNameUnsorted(std::string_view name) const {
   if (!NameIndexBuilt) {
     for (int i = 0; i < Count(); ++i) IndexName(i);
     NameIndexBuilt = true;
   }
-  auto found = NameIndex.find(CollationKey(name, IsCaseSensitive));
-  return found == NameIndex.end() ? -1 : found->second;
+  auto sameName = [&](int i) { return SameText(NameAt(i), name); };
+  thread_local std::string key;
+  if (!NameKey(name, key)) {
+    for (int i = 0; i < Count(); ++i)
+      if (Item(i).find('=') != std::string::npos && sameName(i)) return i;
+    return -1;
+  }
+  auto found = NameIndex.find(key);
+  const int keyed = found == NameIndex.end() ? Count() : found->second;
+  auto unkeyed = std::find_if(UnkeyedNames.begin(), UnkeyedNames.end(),
+                              [&](int i) { return i > keyed || sameName(i); });
+  if (unkeyed != UnkeyedNames.end() && *unkeyed < keyed) return *unkeyed;
+  return keyed < Count() ? keyed : -1;
+}
+
+// A case-sensitive list's names are equal only byte for byte.
+bool tStringList::NameKey(std::string_view name, std::string& key) const {
+  if (!IsCaseSensitive) return CaseFreeKey(name, key);
+  key.assign(name);
+  return true;
 }
 
 // Entries without "=" have no name; an entry whose name is indexed already stays second.
 void tStringList::IndexName(int i) const {
   const std::string& text = Item(i);
-  if (text.find('=') != std::string::npos)
-    NameIndex.emplace(CollationKey(NameOf(text), IsCaseSensitive), i);
+  if (text.find('=') == std::string::npos) return;
+  thread_local std::string key;
+  if (NameKey(NameOf(text), key))
+    NameIndex.try_emplace(key, i);
+  else
+    UnkeyedNames.push_back(i);
 }
 
 void tStringList::DropNameIndex() {
   NameIndex.clear();
+  UnkeyedNames.clear();
   NameIndexBuilt = false;
 }
 
@@ -174,26 +258,30 @@ std::string tStringList::ValueOf(std::string_view name) const {
 }
 
 tStringList::tFound tStringList::FindSorted(std::string_view text) const {
-  // Sorted lists compare precomputed collation keys, which order exactly as CompareTexts.
-  if (IsSorted) return FindKey(KeyOf(text));
+  // Sorted lists compare collation heads first, which order as CompareTexts where they differ.
+  if (IsSorted) return FindKey(text, CollationHead(text));
   return FindByComparison(text);
 }
 
-tStringList::SortKey tStringList::KeyOf(std::string_view text) const {
-  return SortKey(CollationKey(text, IsCaseSensitive));
+int tStringList::Compare(const Entry& entry, std::string_view text, tCollationHead head) const {
+  return vorkant::CompareTexts(entry.Text, entry.Head, text, head, IsCaseSensitive);
+}
+
+int tStringList::Compare(const Entry& a, const Entry& b) const {
+  return Compare(a, b.Text, b.Head);
 }
 
 // Where the binary search stops, found from the run of entries equal to the key: two searches
 // over the chunks find the run, and the probes of the binary search follow from its ends.
-tStringList::tFound tStringList::FindKey(const SortKey& key) const {
+tStringList::tFound tStringList::FindKey(std::string_view text, tCollationHead head) const {
   const size_t first =
-      Entries.partition_point([&](const Entry& e) { return e.Key.Compare(key) < 0; });
-  if (first == Entries.size() || Entries[first].Key.Compare(key) != 0)
+      Entries.partition_point([&](const Entry& e) { return Compare(e, text, head) < 0; });
+  if (first == Entries.size() || Compare(Entries[first], text, head) != 0)
     return {false, static_cast<int>(first)};
   size_t end = first + 1;
   // Equal entries meet only where switching sorting or case on has brought them together.
-  if (end < Entries.size() && Entries[end].Key.Compare(key) == 0)
-    end = Entries.partition_point([&](const Entry& e) { return e.Key.Compare(key) <= 0; });
+  if (end < Entries.size() && Compare(Entries[end], text, head) == 0)
+    end = Entries.partition_point([&](const Entry& e) { return Compare(e, text, head) <= 0; });
   return FirstProbeWithin(static_cast<int>(first), static_cast<int>(end) - 1);
 }
 
@@ -231,20 +319,6 @@ tStringList::tFound tStringList::FindByComparison(std::string_view text) const {
     }
   }
   return {found, lo};
-}
-
-// Big-endian, so that numbers order as the bytes; a short key is padded with zeros, which
-// leaves a tie to the whole comparison.
-tStringList::SortKey::SortKey(std::string bytes) : Bytes(std::move(bytes)) {
-  unsigned char head[sizeof Head] = {};
-  std::memcpy(head, Bytes.data(), std::min(Bytes.size(), sizeof head));
-  for (size_t i = 0; i < sizeof head; ++i) Head[i / 8] = Head[i / 8] << 8 | head[i];
-}
-
-int tStringList::SortKey::Compare(const SortKey& other) const {
-  for (int i = 0; i < 2; ++i)
-    if (Head[i] != other.Head[i]) return Head[i] < other.Head[i] ? -1 : 1;
-  return Bytes.compare(other.Bytes);
 }
 
 void tStringList::CopyFrom(const tStringList& other) {
@@ -316,11 +390,7 @@ void tStringList::SetSorted(bool sorted) {
   if (sorted == IsSorted) return;
   IsSorted = sorted;
   DropNameIndex();
-  if (sorted) {
-    SortEntries();
-  } else {
-    Entries.for_each([](Entry& e) { e.Key = SortKey(); });
-  }
+  if (sorted) SortEntries();
 }
 
 void tStringList::SetCaseSensitive(bool caseSensitive) {
@@ -330,18 +400,75 @@ void tStringList::SetCaseSensitive(bool caseSensitive) {
   if (IsSorted) SortEntries();
 }
 
+tStringList::tEntryRefs tStringList::RefsOf(ChunkedSequence<Entry>& entries) {
+  tEntryRefs refs;
+  refs.reserve(entries.size());
+  entries.for_each([&](Entry& e) { refs.push_back(&e); });
+  return refs;
+}
+
+// The head of each position's text; on two threads for many.
+template <typename TextOf>
+std::vector<tStringList::tSortItem> tStringList::ItemsOf(size_t count, TextOf textOf) {
+  std::vector<tSortItem> items(count);
+  InTwoHalves(count, [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) {
+      const auto position = static_cast<std::uint32_t>(k);
+      items[k] = {CollationHead(textOf(position)), position};
+    }
+  });
+  return items;
+}
+
+// Differing heads decide without reading the texts.
+template <typename TextOf>
+int tStringList::Compare(const tSortItem& x, const tSortItem& y, const TextOf& textOf) const {
+  if (x.Head.Usable() && y.Head.Usable() && x.Head != y.Head) return x.Head < y.Head ? -1 : 1;
+  return vorkant::CompareTexts(textOf(x.Position), x.Head, textOf(y.Position), y.Head,
+                               IsCaseSensitive);
+}
+
+// Into collation order, equal items in the order of their positions: what a stable sort gives,
+// whatever the number of threads.
+template <typename TextOf>
+void tStringList::Sort(std::vector<tSortItem>& items, const TextOf& textOf) const {
+  auto before = [&](const tSortItem& x, const tSortItem& y) {
+    int c = Compare(x, y, textOf);
+    return c != 0 ? c < 0 : x.Position < y.Position;
+  };
+  InTwoHalves(items.size(), [&](size_t from, size_t to) {
+    std::sort(items.begin() + static_cast<std::ptrdiff_t>(from),
+              items.begin() + static_cast<std::ptrdiff_t>(to), before);
+  });
+  std::inplace_merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2),
+                     items.end(), before);
+}
+
+// Moves the entry at order[k].Position to position k for every k, each entry once, along the
+// cycles of the permutation.
+void tStringList::Permute(const tEntryRefs& at, const std::vector<tSortItem>& order) {
+  std::vector<bool> placed(order.size());
+  for (size_t start = 0; start < order.size(); ++start) {
+    if (placed[start]) continue;
+    Entry held = std::move(*at[start]);
+    size_t k = start;
+    for (; order[k].Position != start; k = order[k].Position) {
+      *at[k] = std::move(*at[order[k].Position]);
+      placed[k] = true;
+    }
+    *at[k] = std::move(held);
+    placed[k] = true;
+  }
+}
+
 void tStringList::SortEntries() {
   ++Changes;
-  std::vector<Entry> all;
-  all.reserve(Entries.size());
-  Entries.for_each([&](Entry& e) {
-    e.Key = KeyOf(e.Text);
-    all.push_back(std::move(e));
-  });
-  std::stable_sort(all.begin(), all.end(),
-                   [](const Entry& a, const Entry& b) { return a.Key.Compare(b.Key) < 0; });
-  Entries.clear();
-  for (Entry& e : all) Entries.push_back(std::move(e));
+  const tEntryRefs at = RefsOf(Entries);
+  auto textOf = [&](std::uint32_t k) -> std::string_view { return at[k]->Text; };
+  std::vector<tSortItem> items = ItemsOf(at.size(), textOf);
+  for (const tSortItem& item : items) at[item.Position]->Head = item.Head;
+  Sort(items, textOf);
+  Permute(at, items);
 }
 
 int tStringList::CompareTexts(std::string_view a, std::string_view b) const {

@@ -4,13 +4,17 @@
 // the list never owns.
 
 #include "ChunkedSequence.h"
+#include "Collation.h"
+#include "TextHelpers.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace vorkant {
 
@@ -40,12 +44,20 @@ public:
 
   int Add(std::string text) { return AddWithObject(std::move(text), {}); }
   int AddWithObject(std::string text, tAttached object);
+  // An entry to add, whose text AddAll copies.
+  struct tNewEntry {
+    std::string_view Text;
+    tAttached Object;
+  };
+  // Adds the entries as AddWithObject would, one after another; a sorted list sorts them once
+  // instead of placing each.
+  void AddAll(std::span<const tNewEntry> entries);
   void Delete(int i);
   void Clear();
 
   int IndexOfText(std::string_view text) const;
-  // IndexOfText of the text of entry i of another list; a sorted list with the same flags lends
-  // the entry's collation key instead of having it computed again.
+  // IndexOfText of the text of entry i of another list; a sorted list lends the entry's
+  // collation head instead of having it computed again.
   int IndexOfTextOf(const tStringList& other, int i) const;
   int IndexOfName(std::string_view name) const;
   int IndexOfAttached(tAttached object) const;
@@ -74,42 +86,49 @@ public:
   std::uint64_t ChangeCount() const { return Changes; }
 
 private:
-  // A collation key and its first sixteen bytes as two numbers, which decide most comparisons
-  // without reading the key itself.
-  struct SortKey {
-    std::string Bytes;
-    std::uint64_t Head[2] = {0, 0};
-
-    SortKey() = default;
-    explicit SortKey(std::string bytes);
-    int Compare(const SortKey& other) const;
-  };
-
   struct Entry {
     std::string Text;
     tAttached Object;
-    SortKey Key; // kept only while the list is sorted
+    tCollationHead Head; // kept while the list is sorted
   };
+  using tEntryRefs = std::vector<Entry*>;
 
   ChunkedSequence<Entry> Entries;
   bool IsSorted = false;
   bool IsCaseSensitive = false;
   std::uint64_t Changes = 0;
-  // An unsorted list answers lookups by name from this index: the collation key of a name and
-  // the first entry of that name. Built at the first lookup, kept while entries are appended.
-  mutable std::unordered_map<std::string, int> NameIndex;
+  // An unsorted list answers lookups by name from this index: the key of a name (NameKey) and
+  // the first entry of that name; the entries whose names have no key are listed apart. Built at
+  // the first lookup, kept while entries are appended.
+  mutable std::unordered_map<std::string, int, tTextHash, std::equal_to<>> NameIndex;
+  mutable std::vector<int> UnkeyedNames;
   mutable bool NameIndexBuilt = false;
 
   const Entry& At(int i) const;
   Entry& At(int i);
+  int Compare(const Entry& entry, std::string_view text, tCollationHead head) const;
+  int Compare(const Entry& a, const Entry& b) const;
+  int Insert(Entry entry);
+  static tEntryRefs RefsOf(ChunkedSequence<Entry>& entries);
+  // An entry's head and position, which sorting moves instead of the entry.
+  struct tSortItem {
+    tCollationHead Head;
+    std::uint32_t Position;
+  };
+  template <typename TextOf> static std::vector<tSortItem> ItemsOf(size_t count, TextOf textOf);
+  template <typename TextOf>
+  int Compare(const tSortItem& x, const tSortItem& y, const TextOf& textOf) const;
+  template <typename TextOf> void Sort(std::vector<tSortItem>& items, const TextOf& textOf) const;
+  static void Permute(const tEntryRefs& at, const std::vector<tSortItem>& order);
+  void MergeIn(std::span<const tNewEntry> added);
   void SortEntries();
   void DropNameIndex();
   void IndexName(int i) const;
   int IndexOfNameUnsorted(std::string_view name) const;
+  bool NameKey(std::string_view name, std::string& key) const;
   // Equality under CompareTexts; a case-sensitive list's texts are equal only byte for byte.
   bool SameText(std::string_view a, std::string_view b) const;
-  SortKey KeyOf(std::string_view text) const;
-  tFound FindKey(const SortKey& key) const;
+  tFound FindKey(std::string_view text, tCollationHead head) const;
   tFound FirstProbeWithin(int first, int last) const;
   tFound FindByComparison(std::string_view text) const;
 };

@@ -471,7 +471,9 @@ std::string_view tTextReader::ReadLine() {
   if (end == std::string::npos || end > End) end = End;
   std::string_view line(Content.data() + Position, end - Position);
   Position = end < End ? end + 1 : end;
-  if (line.find('\r') == std::string_view::npos) return line;
+  const size_t cr = line.find('\r');
+  if (cr == std::string_view::npos) return line;
+  if (cr + 1 == line.size()) return line.substr(0, cr);
   // The CR of a CR LF ends the line; any other CR is dropped, and joins what follows it.
   LineBuffer.clear();
   for (size_t i = 0; i < line.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers every parser of game files uses.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,12 @@ std::string_view TrimBlanks(std::string_view text);
 // with a byte 0 written as \x00, since a message is read as a C string.
 inline constexpr size_t EchoedLength = 80;
 std::string EchoedValue(std::string_view value);
+
+// Hashes texts of either kind alike, so that a map keyed by std::string finds by a view.
+struct tTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 // Case-free containment under the Windows-1251 case mapping; part must not be empty.
 bool ContainsTextIgnoreCase(std::string_view text, std::string_view part);

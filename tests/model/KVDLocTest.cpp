@@ -6,8 +6,11 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 #include <tuple>
 
 using namespace vorkant;
@@ -456,4 +459,94 @@ TEST(KVDLoc, FilterPassesStringsByKeyAndWholeText) {
   out.Clear();
   source.File.Filter(out, "", "");
   EXPECT_EQ(out.Count(), 4);
+}
+
+namespace {
+
+// Keys that repeat, differ in case only, hold an ignorable soft hyphen or the "l·" that ICU
+// contracts to one element.
+std::string RandomKey(std::mt19937& random) {
+  const char* stems[] = {"key", "Key", "KEY", "k\xADy", "l\xB7", "L\xB7", "ab", "a b"};
+  return stems[random() % std::size(stems)] + std::to_string(random() % 40);
+}
+
+// The strings of each key, in entry order.
+std::map<std::string, std::vector<std::string>> StringsByKey(const tStringList& entries) {
+  std::map<std::string, std::vector<std::string>> strings;
+  for (int i = 0; i < entries.Count(); ++i)
+    if (!entries.ListAt(i)) strings[std::string(entries.NameAt(i))].push_back(entries.Item(i));
+  return strings;
+}
+
+} // namespace
+
+// The reader sorts the entries read once; every lookup must answer as if each entry had been
+// added where it was read: a one-line string of a key read before is left out, a sub-list read
+// before takes the items.
+TEST(KVDLoc, LoadingReadsAsIfEachEntryWasAddedInTurn) {
+  std::mt19937 random(31);
+  std::string content;
+  tStringList expected;
+  expected.SetCaseSensitive(true);
+  expected.SetSorted(true);
+  std::deque<tStringList> subLists;
+  for (int entry = 0; entry < 6000; ++entry) {
+    // Mostly keys of their own, so that many entries wait to be sorted in at once.
+    const std::string key = random() % 3 ? "unique" + std::to_string(entry) : RandomKey(random);
+    const std::string value = "v" + std::to_string(entry);
+    switch (random() % 4) {
+    case 0:
+      content += "[\"" + key + "\"] {\"" + value + "\"}\r\n";
+      if (expected.IndexOfName(key) < 0) expected.Add(key + "=" + value);
+      break;
+    case 1: {
+      content += "@[\"" + key + "\"]\r\n@{\"" + value + "\"}\r\n";
+      int i = expected.IndexOfName("_" + key);
+      if (i < 0) i = expected.IndexOfText("_" + key + "=_");
+      if (i < 0) i = expected.AddWithObject("_" + key + "=_", &subLists.emplace_back());
+      expected.ListAt(i)->Add(value);
+      break;
+    }
+    default:
+      content += "[\"" + key + "\"]\r\n{\"" + value + "\"}\r\n";
+      expected.Add(key + "=" + value);
+    }
+  }
+  tFileFrom loaded(content);
+  EXPECT_EQ(Dump(loaded.File), Dump(expected));
+}
+
+TEST(KVDLoc, DifferenceAndApplyTakeAllStringsOfAKey) {
+  std::mt19937 random(37);
+  std::string baseContent, editedContent;
+  for (int entry = 0; entry < 3000; ++entry) {
+    const std::string line = "[\"" + RandomKey(random) + "\"]\r\n{\"" + std::to_string(entry);
+    baseContent += line + "\"}\r\n";
+    switch (random() % 10) {
+    case 0: // changed
+      editedContent += line + "+\"}\r\n";
+      break;
+    case 1: // another string of some key
+      editedContent += "[\"" + RandomKey(random) + "\"]\r\n{\"new\"}\r\n";
+      [[fallthrough]];
+    default:
+      editedContent += line + "\"}\r\n";
+    }
+  }
+  tFileFrom base(baseContent), edited(editedContent);
+  // By its definition: every string of each key whose strings differ, at the key's first.
+  std::vector<std::string> expected;
+  const auto mine = StringsByKey(edited.File.Entries()), theirs = StringsByKey(base.File.Entries());
+  for (int i = 0; i < edited.File.Count(); ++i) {
+    const std::vector<std::string>& strings = mine.at(std::string(edited.File.NameAt(i)));
+    auto based = theirs.find(std::string(edited.File.NameAt(i)));
+    if (strings.front() == edited.File.Entries().Item(i) &&
+        (based == theirs.end() || based->second != strings))
+      expected.insert(expected.end(), strings.begin(), strings.end());
+  }
+  tKVDDifference diff;
+  edited.File.Difference(base.File, diff);
+  EXPECT_EQ(Dump(diff.Entries()), expected);
+  base.File.Apply(diff.Entries());
+  EXPECT_EQ(Dump(base.File), Dump(edited.File));
 }

@@ -3,7 +3,9 @@
 #include "Codec.h"
 #include "Errors.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace vorkant;
 
@@ -298,5 +300,94 @@ TEST(CommaText, SplitReadsLooseForms) {
     tStringList list;
     list.SplitCommaText(c.text);
     EXPECT_EQ(Items(list), c.items) << c.text;
+  }
+}
+
+namespace {
+
+// Texts with many duplicates, letters in both cases, an ignorable soft hyphen, the "l·" that
+// ICU contracts to one element, and names.
+std::vector<std::string> MixedTexts(int count, unsigned seed) {
+  const std::string stems[] = {"a",     "A",     "b",     W("ж"), W("Ж"),
+                               "a\xAD", "l\xB7", "L\xB7", "k=",   "K="};
+  std::mt19937 random(seed);
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i)
+    texts.push_back(stems[random() % std::size(stems)] +
+                    std::to_string(random() % (count / 3 + 1)));
+  return texts;
+}
+
+} // namespace
+
+// Both ways of sorting added entries in: one by one, and sorted on their own, on two threads
+// for many, then merged.
+TEST(StringList, AddingAllAtOnceEqualsAddingOneByOne) {
+  const struct { int listed, added; } cases[] = {{0, 3000}, {3000, 50}, {2000, 1500}, {0, 40000}};
+  for (bool sorted : {false, true})
+    for (bool caseSensitive : {false, true})
+      for (const auto& c : cases) {
+        const std::vector<std::string> texts = MixedTexts(c.listed + c.added, c.listed + 1);
+        tStringList oneByOne = Make({}, sorted, caseSensitive);
+        tStringList atOnce = Make({}, sorted, caseSensitive);
+        for (int i = 0; i < c.listed; ++i) {
+          oneByOne.Add(texts[i]);
+          atOnce.Add(texts[i]);
+        }
+        oneByOne.IndexOfName("k"); // an unsorted list indexes names from now on
+        atOnce.IndexOfName("k");
+        std::vector<tStringList::tNewEntry> added;
+        for (int i = c.listed; i < c.listed + c.added; ++i) {
+          oneByOne.AddWithObject(texts[i], i);
+          added.push_back({texts[i], i});
+        }
+        atOnce.AddAll(added);
+        ASSERT_EQ(Items(atOnce), Items(oneByOne)) << sorted << caseSensitive << c.listed;
+        for (int i = 0; i < atOnce.Count(); ++i)
+          ASSERT_EQ(atOnce.IntegerAt(i), oneByOne.IntegerAt(i)) << i;
+        EXPECT_EQ(atOnce.ChangeCount(), oneByOne.ChangeCount());
+        for (const char* name : {"k", "K", "l\xB7"})
+          EXPECT_EQ(atOnce.IndexOfName(name), oneByOne.IndexOfName(name)) << name;
+      }
+}
+
+TEST(StringList, SortingALongListKeepsEqualEntriesInTheirOrder) {
+  for (bool caseSensitive : {false, true}) {
+    const std::vector<std::string> texts = MixedTexts(40000, 5);
+    tStringList list = Make({}, false, caseSensitive);
+    std::vector<std::pair<std::string, int>> expected;
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
+      list.AddWithObject(texts[i], i);
+      expected.emplace_back(texts[i], i);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+      return list.CompareTexts(a.first, b.first) < 0;
+    });
+    list.SetSorted(true);
+    ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < list.Count(); ++i) {
+      ASSERT_EQ(list.Item(i), expected[static_cast<size_t>(i)].first) << i;
+      ASSERT_EQ(list.IntegerAt(i), expected[static_cast<size_t>(i)].second) << i;
+    }
+  }
+}
+
+TEST(StringList, UnsortedNameLookupFindsNamesThatIcuContracts) {
+  // "l·" is one element to ICU; the soft hyphen is ignored.
+  const std::vector<std::string> names = {"l\xB7",     "L\xB7", "l\xB7x", "lx",
+                                          "l\xAD\xB7", "\xB7",  "l"};
+  for (bool caseSensitive : {false, true}) {
+    tStringList list = Make({}, false, caseSensitive);
+    unsigned seed = 11;
+    auto next = [&](size_t n) { return (seed = seed * 1103515245 + 12345) / 16 % n; };
+    for (int step = 0; step < 200; ++step) {
+      if (next(5) == 0 && list.Count() > 0)
+        list.Delete(static_cast<int>(next(list.Count())));
+      else
+        list.Add(names[next(names.size())] + "=" + std::to_string(step));
+      for (const std::string& probe : names)
+        ASSERT_EQ(list.IndexOfName(probe), ScannedIndexOfName(list, probe))
+            << "step " << step << ", probe " << probe << ", case-sensitive " << caseSensitive;
+    }
   }
 }
