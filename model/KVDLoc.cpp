@@ -188,6 +188,15 @@ tReplacedStrings StringsReplacedBy(const tStringList& diff, const tStringList& e
   return replaced;
 }
 
+// The strings of each key, in entry order; sub-lists are not among them.
+std::unordered_map<std::string_view, std::vector<std::string_view>>
+StringsByKey(const tStringList& entries) {
+  std::unordered_map<std::string_view, std::vector<std::string_view>> strings;
+  for (int i = 0; i < entries.Count(); ++i)
+    if (!entries.ListAt(i)) strings[entries.NameAt(i)].push_back(entries.Item(i));
+  return strings;
+}
+
 // The strings of each key that the other entries do not hold, added or gone; a changed one is
 // counted once.
 int ChangedStrings(const tStringList& entries, const tStringList& other) {
