@@ -29,9 +29,9 @@ std::vector<std::string> ShortTexts() {
 // and soft hyphen, expansions ("…", "™", "№"), letters of both cases with and without
 // diacritics, blanks, "=", and "l·", which ICU contracts to one element.
 std::vector<std::string> RandomTexts(int count, unsigned seed) {
-  const std::string unusual("aAbBlLzZ09 =_-.\x00\x01\x7F\xAD\xA0\x85\x99\xB9\xB7"
-                            "\xE0\xC0\xE5\xC5\xB8\xA8\xBF\xAF\xB3\xB2\xFF\xDF\xA1\xA2\x98",
-                            45);
+  static constexpr char bytes[] = "aAbBlLzZ09 =_-.\x00\x01\x7F\xAD\xA0\x85\x99\xB9\xB7"
+                                  "\xE0\xC0\xE5\xC5\xB8\xA8\xBF\xAF\xB3\xB2\xFF\xDF\xA1\xA2\x98";
+  const std::string unusual(bytes, sizeof bytes - 1); // the zero byte included
   std::mt19937 random(seed);
   std::vector<std::string> texts;
   for (int i = 0; i < count; ++i) {
