@@ -14,13 +14,38 @@ namespace {
 
 constexpr int OrdinalRole = Qt::UserRole;
 
-std::string SortKey(const QString& text) {
+// The game text of an item; a text that did not come from game data has no Windows-1251 form
+// and sorts by its UTF-8 bytes instead.
+std::string GameText(const QString& text) {
   try {
-    return CollationKey(FromQt(text), false);
+    return FromQt(text);
   } catch (const EConvertError&) {
-    // Only a text that did not come from game data lacks a Windows-1251 form.
     return text.toStdString();
   }
+}
+
+struct TSortedItem {
+  std::string Text;
+  tCollationHead Head;
+  const TOrdinalItem* Item;
+};
+
+// The items in collation order, letter case ignored; equal texts keep their order.
+std::vector<const TOrdinalItem*> CollationOrder(const TOrdinalItems& items) {
+  std::vector<TSortedItem> sorted;
+  sorted.reserve(items.size());
+  for (const TOrdinalItem& item : items) {
+    std::string text = GameText(item.Text);
+    const tCollationHead head = CollationHead(text);
+    sorted.push_back({std::move(text), head, &item});
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](const TSortedItem& a, const TSortedItem& b) {
+    return CompareTexts(a.Text, a.Head, b.Text, b.Head, false) < 0;
+  });
+  std::vector<const TOrdinalItem*> order;
+  order.reserve(sorted.size());
+  for (const TSortedItem& entry : sorted) order.push_back(entry.Item);
+  return order;
 }
 
 } // namespace
@@ -47,17 +72,19 @@ void CheckListBox::SetItems(const TOrdinalItems& items) {
   QScopedValueRollback quiet(Programmatic, true);
   setUpdatesEnabled(false);
   clear();
-  std::vector<std::pair<std::string, const TOrdinalItem*>> order;
-  for (const TOrdinalItem& item : items)
-    order.emplace_back(Sorted ? SortKey(item.Text) : std::string(), &item);
-  if (Sorted)
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& entry : order) {
-    auto* item = new QListWidgetItem(entry.second->Text, this);
+  std::vector<const TOrdinalItem*> order;
+  if (Sorted) {
+    order = CollationOrder(items);
+  } else {
+    for (const TOrdinalItem& item : items) order.push_back(&item);
+  }
+  for (const TOrdinalItem* entry : order) {
+    // Made whole before it joins the list: a change to a listed item notifies every view.
+    auto* item = new QListWidgetItem(entry->Text);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
-    item->setData(OrdinalRole, entry.second->Ordinal);
+    item->setData(OrdinalRole, entry->Ordinal);
+    addItem(item);
   }
   setUpdatesEnabled(true);
 }

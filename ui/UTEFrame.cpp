@@ -449,7 +449,7 @@ void TUnitTableEditor::SetColumns(const QStringList& captions) const {
 
 TUnitTableEditor::TUnitItem& TUnitTableEditor::AddItem(TItems& items, int position,
                                                        tUnitText caption) const {
-  const std::string key = Data->Table(TableUnits).Row(position).Field(0).GetText();
+  const std::string key(Data->Table(TableUnits).Row(position).CellText(0));
   items.push_back(std::make_unique<TUnitItem>(*this, position, UnitText(*Data, key, caption)));
   return *items.back();
 }

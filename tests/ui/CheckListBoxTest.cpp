@@ -39,6 +39,10 @@ private slots:
     list.SetItems(Cultures);
     QCOMPARE(Texts(list), (QStringList{"East", "west", "Горская", "Северная", "степная"}));
     QCOMPARE(Ordinals(list), (QList<int>{4, 1, 3, 0, 2}));
+
+    // Texts equal but for case keep the order given; one the game's code page lacks still lists.
+    list.SetItems({{"WEST", 0}, {"中", 1}, {"west", 2}, {"East", 3}});
+    QCOMPARE(Texts(list), (QStringList{"East", "WEST", "west", "中"}));
   }
 
   void RefillUnchecksEverything() {
