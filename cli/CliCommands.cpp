@@ -1,85 +1,21 @@
 #include "CliCommands.h"
 
+#include "CliSupport.h"
 #include "Codec.h"
 #include "KVDFields.h"
 #include "KVDStruc.h"
+#include "PatchCommands.h"
 #include "UnitColumns.h"
 #include "UnitRatings.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <map>
 #include <memory>
 #include <optional>
 
 namespace vorkant {
 namespace {
-
-struct Settings {
-  std::string StructureFile;
-  std::string StartPosition;
-};
-
-constexpr int ExitRejected = 1;
-constexpr int ExitUsage = 2;
-
-std::filesystem::path DefaultStructureFile() {
-  std::error_code ec;
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (ec ? std::filesystem::current_path() : program.parent_path()) / "kvdstruc.ini";
-}
-
-// Game text and messages are Windows-1251 with CR LF; the terminal gets UTF-8. A control
-// character from data would act on the terminal (an escape sequence) or break the lines and
-// columns printed, so each is shown as \xNN; the line breaks of a message (CR LF or LF) stay.
-enum class tLineBreaks { Escape, Keep };
-
-std::string TerminalText(std::string_view win1251, tLineBreaks lineBreaks = tLineBreaks::Escape) {
-  std::string shown;
-  for (size_t i = 0; i < win1251.size(); ++i) {
-    const auto c = static_cast<unsigned char>(win1251[i]);
-    if (lineBreaks == tLineBreaks::Keep && c == '\r' && i + 1 < win1251.size() &&
-        win1251[i + 1] == '\n')
-      continue;
-    if ((c < 0x20 || c == 0x7F) && !(lineBreaks == tLineBreaks::Keep && c == '\n'))
-      shown += fmt::format("\\x{:02X}", c);
-    else
-      shown += static_cast<char>(c);
-  }
-  return Win1251ToUtf8(shown);
-}
-
-// Loads a data folder as the editor does: the structure, the campaign's start positions, then
-// the folder itself. The data set is kept even when the load fails, for the failure's message.
-class DataSetLoader {
-public:
-  explicit DataSetLoader(const Settings& settings) : Options(settings) {}
-
-  tKVDStructureData& Load(const std::filesystem::path& folder) {
-    Data = std::make_unique<tKVDStructureData>(StructurePath());
-    if (!Options.StartPosition.empty())
-      Data->ScanStartPositions(
-          Data->StartPositionPath(folder, Utf8ToWin1251(Options.StartPosition)));
-    Data->LoadDirectory(folder);
-    return *Data;
-  }
-
-  // The user's message for a failure of any step.
-  std::string Message(const std::exception& failure) const {
-    const auto* conversion = dynamic_cast<const EKVDTableError*>(&failure);
-    if (conversion && conversion->SourceTable() && Data)
-      return TerminalText(Data->ConversionMessage(*conversion), tLineBreaks::Keep);
-    return TerminalText(failure.what(), tLineBreaks::Keep);
-  }
-
-  std::filesystem::path StructurePath() const {
-    return Options.StructureFile.empty() ? DefaultStructureFile()
-                                         : std::filesystem::path(Options.StructureFile);
-  }
-
-private:
-  const Settings& Options;
-  std::unique_ptr<tKVDStructureData> Data;
-};
 
 void Check(tKVDStructureData& data, std::ostream& out) {
   data.CheckTablesReload();
@@ -117,17 +53,6 @@ void PrintRatings(const tKVDStructureData& data, const std::filesystem::path& st
   }
 }
 
-void PrintWarnings(const tPatchWarnings& warnings, std::ostream& err) {
-  for (const std::string& warning : warnings) err << "warning: " << TerminalText(warning) << '\n';
-}
-
-// A patch that is not there would read as an empty one; one that is no regular file is refused
-// by its reader.
-void RequireFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw EInOutError(path, "No such file");
-}
-
 // Paths given on the command line name something: an empty one is a mistake, not "here".
 const CLI::Validator NonEmpty(
     [](const std::string& value) { return value.empty() ? std::string("must not be empty") : ""; },
@@ -144,6 +69,17 @@ const CLI::Validator GameFileName(
       }
     },
     "", "NAME");
+
+// Files named on the command line, each of which must not be empty.
+std::vector<std::filesystem::path> NonEmptyPaths(const std::vector<std::string>& values,
+                                                 const char* name) {
+  std::vector<std::filesystem::path> paths;
+  for (const std::string& value : values) {
+    if (value.empty()) throw CLI::ValidationError(name, "must not be empty");
+    paths.emplace_back(value);
+  }
+  return paths;
+}
 
 } // namespace
 
@@ -173,10 +109,49 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   bool strict = false;
   makePatch->add_flag("--strict", strict,
                       "Fail, writing nothing, when the patch cannot carry every row");
-  auto* applyPatch = app.add_subcommand("apply-patch", "Apply PATCH onto DIR and save into DEST");
+  auto* applyPatch =
+      app.add_subcommand("apply-patch", "Apply the patches in order onto DIR and save into DEST");
   applyPatch->add_option("DIR", dir, "Data folder to read")->required()->check(NonEmpty);
-  applyPatch->add_option("PATCH", patch, "Patch file")->required()->check(NonEmpty);
-  applyPatch->add_option("DEST", dest, "Folder to write")->required()->check(NonEmpty);
+  std::vector<std::string> patchesThenDest;
+  applyPatch
+      ->add_option("PATCH", patchesThenDest,
+                   "Patch files, applied in the order given, then DEST, the folder to write")
+      ->required()
+      ->expected(2, CLI::detail::expected_max_vector_size);
+  std::vector<std::filesystem::path> patches;
+  applyPatch->parse_complete_callback([&] {
+    dest = patchesThenDest.back();
+    patchesThenDest.pop_back();
+    if (dest.empty()) throw CLI::ValidationError("DEST", "must not be empty");
+    patches = NonEmptyPaths(patchesThenDest, "PATCH");
+  });
+  tOutputFormat format = tOutputFormat::Text;
+  const std::map<std::string, tOutputFormat> formats = {{"text", tOutputFormat::Text},
+                                                        {"json", tOutputFormat::Json}};
+  auto addFormat = [&](CLI::App* command) {
+    command->add_option("--format", format, "Output: text (default) or json")
+        ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case));
+  };
+  auto* showPatch =
+      app.add_subcommand("show-patch", "List every change PATCH makes to the data folder BASE");
+  showPatch->add_option("PATCH", patch, "Patch file")->required()->check(NonEmpty);
+  showPatch->add_option("--base", base, "Base data folder")->required()->check(NonEmpty);
+  addFormat(showPatch);
+  auto* diff = app.add_subcommand(
+      "diff", "List what a patch of DIR against BASE would record, without writing one");
+  diff->add_option("BASE", base, "Base data folder")->required()->check(NonEmpty);
+  diff->add_option("DIR", dir, "Edited data folder")->required()->check(NonEmpty);
+  addFormat(diff);
+  auto* mergePatches = app.add_subcommand(
+      "merge-patches", "Write one patch OUT with the effect of the patches applied in order");
+  mergePatches->add_option("--base", base, "Base data folder")->required()->check(NonEmpty);
+  mergePatches->add_option("OUT", patch, "Patch file to write")->required()->check(NonEmpty);
+  std::vector<std::string> mergedPatches;
+  mergePatches->add_option("PATCH", mergedPatches, "Patch files, in order")->required();
+  bool laterWins = false;
+  mergePatches->add_flag("--later-wins", laterWins,
+                         "Where patches conflict, take the later one's text (and warn)");
+  mergePatches->parse_complete_callback([&] { patches = NonEmptyPaths(mergedPatches, "PATCH"); });
   auto* ratings = app.add_subcommand("ratings", "Print the statistics and rating of every troop");
   ratings->add_option("DIR", dir, "Data folder")->required()->check(NonEmpty);
   ratings->add_option("--options", options, "Checked bonus options, e.g. 0,3,7")
@@ -207,12 +182,13 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return ExitRejected;
       }
     } else if (applyPatch->parsed()) {
-      RequireFile(patch);
-      tKVDStructureData& data = loader.Load(dir);
-      tPatchWarnings warnings;
-      data.LoadPatch(patch, &warnings);
-      PrintWarnings(warnings, err);
-      data.SaveDirectory(dest);
+      ApplyPatches(loader, dir, patches, dest, err);
+    } else if (showPatch->parsed()) {
+      ShowPatch(loader, patch, base, format, out);
+    } else if (diff->parsed()) {
+      ShowDifference(loader, base, dir, format, out);
+    } else if (mergePatches->parsed()) {
+      return MergePatches(loader, base, patch, patches, laterWins, err);
     } else if (ratings->parsed()) {
       PrintRatings(loader.Load(dir), loader.StructurePath(), options, out);
     }

@@ -98,6 +98,8 @@ void tIniProfile::CheckLayout(std::string_view content) {
 tIniProfile::tIniProfile(std::filesystem::path path, tStartEmpty)
     : FilePath(std::move(path)), Dirty(true) {}
 
+tIniProfile::tIniProfile(tInMemory) : WriteChecked(true), MemoryOnly(true) {}
+
 tIniProfile::~tIniProfile() {
   try {
     Flush();
@@ -209,7 +211,7 @@ void tIniProfile::AppendValue(std::string_view section, std::string_view key,
 }
 
 void tIniProfile::Flush() {
-  if (!Dirty) return;
+  if (!Dirty || MemoryOnly) return;
   tTextWriter out;
   for (const std::string& line : Preamble) out.WriteLine(line);
   for (const Section& s : Sections) {

@@ -20,6 +20,9 @@ public:
   // A profile that replaces the file whole on Flush, whatever it held before.
   struct tStartEmpty {};
   tIniProfile(std::filesystem::path path, tStartEmpty);
+  // A profile that stays in memory: nothing is ever written (a patch made to be read back).
+  struct tInMemory {};
+  explicit tIniProfile(tInMemory);
   tIniProfile(const tIniProfile&) = delete;
   tIniProfile& operator=(const tIniProfile&) = delete;
   // Flushes; a failure at this point can no longer be reported and is dropped.
@@ -68,6 +71,7 @@ private:
   std::string ReadFailure;
   std::string Layout;
   bool WriteChecked = false;
+  bool MemoryOnly = false;
 
   const Section* FindSection(std::string_view name) const;
   Section& SectionForWriting(std::string_view name);

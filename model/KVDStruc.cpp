@@ -160,6 +160,12 @@ const tKVDLocalisation& tKVDStructureData::StringFile(int position) const {
   return const_cast<tKVDStructureData*>(this)->StringFile(position);
 }
 
+std::string tKVDStructureData::ColumnCaption(int position, int column) const {
+  Table(position);
+  const tStringList& fields = List(TableLayouts[position].FieldList);
+  return column >= 0 && column < fields.Count() ? std::string(fields.NameAt(column)) : "";
+}
+
 const tKVDFieldClass* tKVDStructureData::FieldClass(int position) const {
   if (position < 0 || position >= static_cast<int>(FieldClasses.size()))
     throw EListError(fmt::format("List index out of bounds ({})", position));

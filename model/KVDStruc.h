@@ -132,6 +132,15 @@ public:
   // write anything, when the patched tables would not load again (see CheckTablesReload).
   void LoadPatch(const std::filesystem::path& patchPath, tPatchWarnings* warnings = nullptr);
   void ApplyPatch(const tIniProfile& patch, tPatchWarnings* warnings = nullptr);
+  // Reads a patch file whole: a missing file reads as an empty patch; one that cannot be read,
+  // or was cut off while written, raises.
+  static std::unique_ptr<tIniProfile> ReadPatchFile(const std::filesystem::path& patchPath);
+  // The lines name=row difference a patch holds for the table at position, in its order.
+  void PatchRowLines(const tIniProfile& patch, int position, tStringList& lines) const;
+  // The string-file difference a patch holds for string file i, sub-lists attached.
+  void PatchStringDifference(const tIniProfile& patch, int i, tKVDDifference& difference) const;
+  // The caption the structure description gives a column of the table at position.
+  std::string ColumnCaption(int position, int column) const;
   // Reads the tables as a folder saved now would be read, names from their own rows: raises
   // EConvertError naming file, row, column and value for a row that would be refused (levels
   // that do not agree, a name no row bears any more) and, naming both rows, for rows whose

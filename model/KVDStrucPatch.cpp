@@ -205,17 +205,40 @@ void tKVDStructureData::WriteStringFileDifference(int i, const tKVDLocalisation&
   }
 }
 
-void tKVDStructureData::LoadPatch(const std::filesystem::path& patchPath,
-                                  tPatchWarnings* warnings) {
-  tIniProfile patch(patchPath);
+std::unique_ptr<tIniProfile>
+tKVDStructureData::ReadPatchFile(const std::filesystem::path& patchPath) {
+  auto patch = std::make_unique<tIniProfile>(patchPath);
   // A patch that is missing reads as an empty one; one that is there must be read whole, or a
   // part of it would be taken for all of it.
   std::error_code ec;
-  if (!patch.ReadError().empty() && std::filesystem::exists(patchPath, ec))
-    throw EInOutError(patchPath, patch.ReadError());
-  if (!patch.LayoutProblem().empty())
-    throw EConvertError(fmt::format("{}: {}", PathText(patchPath), patch.LayoutProblem()));
-  ApplyPatch(patch, warnings);
+  if (!patch->ReadError().empty() && std::filesystem::exists(patchPath, ec))
+    throw EInOutError(patchPath, patch->ReadError());
+  if (!patch->LayoutProblem().empty())
+    throw EConvertError(fmt::format("{}: {}", PathText(patchPath), patch->LayoutProblem()));
+  return patch;
+}
+
+void tKVDStructureData::LoadPatch(const std::filesystem::path& patchPath,
+                                  tPatchWarnings* warnings) {
+  ApplyPatch(*ReadPatchFile(patchPath), warnings);
+}
+
+void tKVDStructureData::PatchRowLines(const tIniProfile& patch, int position,
+                                      tStringList& lines) const {
+  ReadRowDifferences(patch, TableFileName(position), lines);
+}
+
+void tKVDStructureData::PatchStringDifference(const tIniProfile& patch, int i,
+                                              tKVDDifference& difference) const {
+  tStringList lines;
+  patch.ReadSectionLines(LocSection(StringFileName(i)), lines);
+  difference.Clear();
+  for (int e = 0; e < lines.Count(); ++e) {
+    if (lines.Item(e).front() == '_')
+      difference.AddSubList(std::string(lines.NameAt(e)) + "=_").SplitCommaText(lines.ValueAt(e));
+    else
+      difference.Add(lines.Item(e));
+  }
 }
 
 // Sections no file of the data set reads, and sections given twice (only the first is read).
@@ -248,7 +271,7 @@ void tKVDStructureData::ApplyPatch(const tIniProfile& patch, tPatchWarnings* war
   WarnOfUnknownSections(patch, found);
   tStringList lines;
   for (int position = 0; position < 3; ++position) {
-    ReadRowDifferences(patch, TableFileName(position), lines);
+    PatchRowLines(patch, position, lines);
     std::vector<std::string> skipped;
     try {
       Table(position).Apply(lines, &skipped);
@@ -264,15 +287,8 @@ void tKVDStructureData::ApplyPatch(const tIniProfile& patch, tPatchWarnings* war
   }
   tKVDDifference difference;
   for (int i = 0; i < StringFileCount(); ++i) {
-    patch.ReadSectionLines(LocSection(StringFileName(i)), lines);
-    if (lines.Count() == 0) continue;
-    difference.Clear();
-    for (int e = 0; e < lines.Count(); ++e) {
-      if (lines.Item(e).front() == '_')
-        difference.AddSubList(std::string(lines.NameAt(e)) + "=_").SplitCommaText(lines.ValueAt(e));
-      else
-        difference.Add(lines.Item(e));
-    }
+    PatchStringDifference(patch, i, difference);
+    if (difference.Entries().Count() == 0) continue;
     try {
       StringFile(i).Apply(difference.Entries());
     } catch (const EConvertError& e) {

@@ -35,6 +35,21 @@ private:
   size_t Size = Rest.size();
 };
 
+// Calls visit(column, cell) for each cell of a row difference, as far as its cells reach; the
+// last column takes the whole rest.
+template <class Visit>
+void ForEachDifferenceCell(std::string_view difference, int fieldCount, Visit visit) {
+  CellCutter cells(difference);
+  const int last = fieldCount - 1;
+  for (int c = 0; c < last; ++c) {
+    bool tabFollows = false;
+    std::string_view cell = cells.Next(tabFollows);
+    visit(c, cell);
+    if (!tabFollows) return;
+  }
+  visit(last, cells.Remainder());
+}
+
 // Why a row written as this line would not read back as the same row; empty when it would. The
 // reader drops CR, ends the file at 0x1A, ends the table at an empty or tab-led line, skips
 // lines beginning with ";" (but the file's last line), and joins to a line ending with "),"
@@ -430,18 +445,22 @@ std::string tKVDTableRow::Difference(const tKVDTableRow& base) const {
 
 void tKVDTableRow::Apply(std::string_view difference) {
   if (difference == UnchangedMarker) return;
-  CellCutter cells(difference);
-  const int last = FieldCount() - 1;
-  for (int c = 0; c < last; ++c) {
-    bool tabFollows = false;
-    std::string_view cell = cells.Next(tabFollows);
+  ForEachDifferenceCell(difference, FieldCount(), [&](int column, std::string_view cell) {
     // A new level count resizes every list of the row before its cells are applied, so that
     // they take the elements of the new levels.
-    if (c == 0 && Owner->Kind() == KindLevelRows && cell != UnchangedMarker) ResizeToLevels(cell);
-    ApplyCellOf(c, cell);
-    if (!tabFollows) return;
-  }
-  ApplyCellOf(last, cells.Remainder());
+    if (column == 0 && Owner->Kind() == KindLevelRows && cell != UnchangedMarker)
+      ResizeToLevels(cell);
+    ApplyCellOf(column, cell);
+  });
+}
+
+std::vector<int> tKVDTableRow::ColumnsSetBy(std::string_view difference) const {
+  std::vector<int> columns;
+  if (difference == UnchangedMarker) return columns;
+  ForEachDifferenceCell(difference, FieldCount(), [&](int column, std::string_view cell) {
+    if (cell != UnchangedMarker) columns.push_back(column);
+  });
+  return columns;
 }
 
 void tKVDTableRow::ApplyCellOf(int column, std::string_view cell) {

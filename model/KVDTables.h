@@ -204,6 +204,9 @@ public:
   std::string Format() const;
   std::string Difference(const tKVDTableRow& base) const;
   void Apply(std::string_view difference);
+  // The columns a row difference sets when applied: those whose cell is not the unchanged
+  // marker, as far as its cells reach.
+  std::vector<int> ColumnsSetBy(std::string_view difference) const;
 
   int FieldCount() const;
   tKVDField& Field(int i);
@@ -312,6 +315,8 @@ public:
   tKVDTableRow& Row(int i);
   const tKVDTableRow& Row(int i) const;
   std::string RowName(int i) const;
+  // The row the name list finds for name, -1 when it finds none.
+  int RowIndexOf(std::string_view name) const;
 
   tKVDTableKind Kind() const { return TableKind; }
   const std::string& HeaderMarker() const { return Marker; }
@@ -345,8 +350,6 @@ private:
   // the row.
   void ReadRowLine(tKVDTableRow& row, std::string_view line, const tTableLineReader& lines,
                    tKVDTableRow& scratch, const std::filesystem::path& path);
-  // The row the name list finds for name, -1 when it finds none.
-  int RowIndexOf(std::string_view name) const;
   // For each row, the row that first bears a name equal to its own under the name list's rule,
   // or -1 when the list does not find its name.
   std::vector<int> FirstRowsOfNames() const;

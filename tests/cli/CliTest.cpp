@@ -1,53 +1,10 @@
-#include "CliCommands.h"
-#include "TestFiles.h"
+#include "CliRun.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/stat.h>
 
 using namespace vorkant;
-
-namespace {
-
-const std::string Structure = std::string(VORKANT_DATA) + "/kvdstruc.ini";
-const std::string Demo = std::string(VORKANT_DATA) + "/demo-game";
-
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-// A run of the program with these arguments.
-CliRun RunProgram(std::vector<std::string> args) {
-  args.insert(args.begin(), "vorkant-cli");
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  int code = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
-
-// A run on the bundled structure, or on the one given.
-CliRun Cli(std::vector<std::string> args, const std::string& structure = Structure) {
-  args.insert(args.begin(), {"--struc", structure});
-  return RunProgram(std::move(args));
-}
-
-std::filesystem::path CopyOfDemo(const TempDir& dir, const std::string& name = "game") {
-  std::filesystem::copy(Demo, dir.Path() / name, std::filesystem::copy_options::recursive);
-  return dir.Path() / name;
-}
-
-// Replaces the first occurrence of from in the file.
-void Edit(const std::filesystem::path& file, const std::string& from, const std::string& to) {
-  std::string text = ReadFile(file);
-  size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  WriteFile(file, text.replace(at, from.size(), to));
-}
-
-} // namespace
 
 TEST(Cli, CheckCountsRowsAndEntries) {
   CliRun run = Cli({"check", Demo});
