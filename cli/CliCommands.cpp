@@ -5,6 +5,7 @@
 #include "KVDFields.h"
 #include "KVDStruc.h"
 #include "PatchCommands.h"
+#include "TextConv.h"
 #include "UnitColumns.h"
 #include "UnitRatings.h"
 
@@ -152,6 +153,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   mergePatches->add_flag("--later-wins", laterWins,
                          "Where patches conflict, take the later one's text (and warn)");
   mergePatches->parse_complete_callback([&] { patches = NonEmptyPaths(mergedPatches, "PATCH"); });
+  std::string file;
+  auto* textconv = app.add_subcommand(
+      "textconv", "Print a table, string file or patch as UTF-8 text, one cell per line (for git)");
+  textconv->add_option("FILE", file, "Table, string file or patch")->required()->check(NonEmpty);
   auto* ratings = app.add_subcommand("ratings", "Print the statistics and rating of every troop");
   ratings->add_option("DIR", dir, "Data folder")->required()->check(NonEmpty);
   ratings->add_option("--options", options, "Checked bonus options, e.g. 0,3,7")
@@ -189,6 +194,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       ShowDifference(loader, base, dir, format, out);
     } else if (mergePatches->parsed()) {
       return MergePatches(loader, base, patch, patches, laterWins, err);
+    } else if (textconv->parsed()) {
+      PrintAsText(tKVDStructureData(loader.StructurePath()), file, out);
     } else if (ratings->parsed()) {
       PrintRatings(loader.Load(dir), loader.StructurePath(), options, out);
     }

@@ -48,7 +48,7 @@ private:
       if (eq == std::string_view::npos || b < 0 || a < 0) continue;
       auto [columns, first] = columnsOfRow.try_emplace(b);
       if (first) rows.emplace_back(b, a);
-      for (int column : before.Row(b).ColumnsSetBy(line.substr(eq + 1)))
+      for (auto [column, cell] : before.CellsSetBy(line.substr(eq + 1)))
         columns->second.insert(column);
     }
     for (auto [b, a] : rows)

@@ -454,15 +454,6 @@ void tKVDTableRow::Apply(std::string_view difference) {
   });
 }
 
-std::vector<int> tKVDTableRow::ColumnsSetBy(std::string_view difference) const {
-  std::vector<int> columns;
-  if (difference == UnchangedMarker) return columns;
-  ForEachDifferenceCell(difference, FieldCount(), [&](int column, std::string_view cell) {
-    if (cell != UnchangedMarker) columns.push_back(column);
-  });
-  return columns;
-}
-
 void tKVDTableRow::ApplyCellOf(int column, std::string_view cell) {
   if (cell == UnchangedMarker) return;
   try {
@@ -506,6 +497,11 @@ std::string tKVDTable::HeaderText() const {
 }
 
 std::string tKVDTable::RowName(int i) const {
+  return RowNameOf(i, [&](int column) { return Row(i).CellText(column); });
+}
+
+std::string tKVDTable::RowNameOf(int i,
+                                 const std::function<std::string_view(int column)>& cell) const {
   switch (TableKind) {
   case KindFixedRows:
     // A row beyond the name list gets a name no entry can have, so a patch line for it is
@@ -513,9 +509,9 @@ std::string tKVDTable::RowName(int i) const {
     return i < RowNameList->Count() ? std::string(RowNameList->NameAt(i))
                                     : fmt::format("<row {}>", i);
   case KindNamedRows:
-    return std::string(Row(i).CellText(0));
+    return std::string(cell(0));
   case KindLevelRows:
-    return std::string(Row(i).CellText(1));
+    return std::string(cell(1));
   }
   return {};
 }
@@ -789,6 +785,16 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out,
     if (!matched[static_cast<size_t>(r)] && shadowedHere[static_cast<size_t>(r)] < 0)
       AddOnce(uncarried, fmt::format("row '{}' is not in the base (added or renamed)", RowName(r)));
   return allNamed;
+}
+
+std::vector<std::pair<int, std::string_view>>
+tKVDTable::CellsSetBy(std::string_view difference) const {
+  std::vector<std::pair<int, std::string_view>> cells;
+  if (difference == UnchangedMarker) return cells;
+  ForEachDifferenceCell(difference, ColumnCount(), [&](int column, std::string_view cell) {
+    if (cell != UnchangedMarker) cells.emplace_back(column, cell);
+  });
+  return cells;
 }
 
 // A difference that would leave a row the file cannot hold is refused, and the row keeps its

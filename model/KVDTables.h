@@ -204,9 +204,6 @@ public:
   std::string Format() const;
   std::string Difference(const tKVDTableRow& base) const;
   void Apply(std::string_view difference);
-  // The columns a row difference sets when applied: those whose cell is not the unchanged
-  // marker, as far as its cells reach.
-  std::vector<int> ColumnsSetBy(std::string_view difference) const;
 
   int FieldCount() const;
   tKVDField& Field(int i);
@@ -295,6 +292,9 @@ public:
   // difference that would leave a row FormatFile refuses raises EConvertError; that row is
   // restored, rows applied before it keep their new values.
   bool Apply(const tStringList& lines, std::vector<std::string>* skipped = nullptr);
+  // The cells a row difference sets when applied, with their columns: those that are not the
+  // unchanged marker, as far as its cells reach. The texts view into difference.
+  std::vector<std::pair<int, std::string_view>> CellsSetBy(std::string_view difference) const;
 
   // A further rule every row line must keep to be written or patched, for readers that see the
   // file before the table does; rule raises EConvertError saying what is wrong.
@@ -315,6 +315,8 @@ public:
   tKVDTableRow& Row(int i);
   const tKVDTableRow& Row(int i) const;
   std::string RowName(int i) const;
+  // The name row i would have with the cells cell gives, by the rule of the table's kind.
+  std::string RowNameOf(int i, const std::function<std::string_view(int column)>& cell) const;
   // The row the name list finds for name, -1 when it finds none.
   int RowIndexOf(std::string_view name) const;
 

@@ -267,3 +267,19 @@ TEST(PatchViews, MergedRandomPatchesApplyAsThePatchesInOrder) {
   RecordProperty("without_conflict", withoutConflict);
   EXPECT_GT(withoutConflict, 0);
 }
+
+TEST(PatchViews, TextConvPrintsOneCellPerLine) {
+  tPatchStack stack;
+  const std::string patch = stack.Patch({Cost250, MarchA});
+  CliRun run = Cli({"textconv", patch});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "ab_units.txt / north_spearmen / Стоимость найма: 250\n"
+                     "factions_grand.txt / _factions_xzy / 1: Марка Бреннмарк\n");
+
+  const std::string units = Cli({"textconv", Demo + "/data/ab_units.txt"}).out;
+  EXPECT_NE(units.find("\nnorth_spearmen / Стоимость найма: 200\n"), std::string::npos);
+  const std::string missiles = Cli({"textconv", Demo + "/data/ab_missiles.txt"}).out;
+  EXPECT_NE(missiles.find("\njavelin / Дальность: 35\n"), std::string::npos);
+  const std::string strings = Cli({"textconv", Demo + "/data/text/factions_grand.txt"}).out;
+  EXPECT_NE(strings.find("\n_factions_xzy / 1: Бреннмаркская марка\n"), std::string::npos);
+}
