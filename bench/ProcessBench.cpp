@@ -1,9 +1,12 @@
 // Whole programs as a user starts them, each a child process from its start to its end:
 // vorkant-cli checking the demo game grown 50x beside wc -l over the same files; vorkant-cli
 // making and applying the patch of the edited x10 set beside GNU diff and patch; and the editor
-// starting on the demo game until its window is shown. For that last one the editor runs with
-// VORKANT_QUIT_WHEN_SHOWN set, which app/main.cpp reads for this alone: the program quits as
-// soon as its window is first exposed. The programs are the ones built beside the benchmarks.
+// starting on the demo game until its window is shown. Showing that patch and the difference of
+// the two folders go beside the same GNU diff; ten parts of that patch merged into one beside
+// GNU patch applying, one after another, the diffs that the parts make in turn. For that last one
+// the editor runs with VORKANT_QUIT_WHEN_SHOWN set, which app/main.cpp reads for this alone: the
+// program quits as soon as its window is first exposed. The programs are the ones built beside the
+// benchmarks.
 #include "Benchmarks.h"
 #include "Floors.h"
 #include "Generator.h"
@@ -13,6 +16,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace vorkant::bench {
 namespace {
@@ -21,6 +25,7 @@ constexpr int CheckScale = 50;
 constexpr int PatchScale = 10;
 constexpr int Pairs = 9;
 constexpr int EditorStarts = 9;
+constexpr int MergedParts = 10;
 
 tCommand Cli(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), ProgramBeside("vorkant-cli").string());
@@ -104,6 +109,83 @@ void ApplyPatch(benchmark::State& state) {
   Report(state, MeasurePaired(vorkant, gnu, Pairs));
 }
 
+void ShowPatch(benchmark::State& state) {
+  const std::filesystem::path scratch = tInputs::Get().Scratch("process-show-patch");
+  const std::filesystem::path patch = scratch / "mod.kvt";
+  RunCommands({MakePatchCommand(patch)});
+  tCommand show = Cli({"show-patch", patch.string(), "--base", Base().string()});
+  show.Output = scratch / "changes.txt";
+  Report(state, MeasurePaired({{show}}, {{GnuDiffCommand(scratch / "mod.diff")}}, Pairs));
+}
+
+void ShowDifference(benchmark::State& state) {
+  const std::filesystem::path scratch = tInputs::Get().Scratch("process-diff");
+  tCommand diff = Cli({"diff", Base().string(), Edited().string()});
+  diff.Output = scratch / "changes.txt";
+  Report(state, MeasurePaired({{diff}}, {{GnuDiffCommand(scratch / "mod.diff")}}, Pairs));
+}
+
+// The patch's row and string lines dealt in turn to parts, each part keeping the section
+// headers of its lines: parts that together make the patch and never set one place twice.
+std::vector<std::filesystem::path> PatchParts(const std::filesystem::path& patch,
+                                              const std::filesystem::path& folder) {
+  std::vector<std::string> parts(MergedParts);
+  std::vector<std::string> sectionOfPart(MergedParts);
+  std::ifstream in(patch, std::ios::binary);
+  std::string line, section;
+  for (size_t dealt = 0; std::getline(in, line);) {
+    if (line.starts_with("[")) {
+      section = line;
+      continue;
+    }
+    const size_t part = dealt++ % MergedParts;
+    if (sectionOfPart[part] != section) parts[part] += (sectionOfPart[part] = section) + "\n";
+    parts[part] += line + "\n";
+  }
+  std::vector<std::filesystem::path> paths;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    paths.push_back(folder / ("part" + std::to_string(k) + ".kvt"));
+    std::ofstream(paths.back(), std::ios::binary) << parts[k];
+  }
+  return paths;
+}
+
+// The GNU diff each part makes to what the parts before it gave: the diffs GNU patch applies
+// one after another.
+std::vector<std::filesystem::path> DiffsOfParts(const std::vector<std::filesystem::path>& parts,
+                                                const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> diffs, stages = {Base()};
+  for (const std::filesystem::path& part : parts) {
+    const std::filesystem::path before = stages.back();
+    stages.push_back(Base().parent_path() / part.stem());
+    diffs.push_back(folder / (part.stem().string() + ".diff"));
+    RunCommands({Cli({"apply-patch", before.string(), part.string(), stages.back().string()}),
+                 {.Arguments = {"diff", "-ruN", before.filename().string(),
+                                stages.back().filename().string()},
+                  .WorkingFolder = Base().parent_path(),
+                  .Output = diffs.back(),
+                  .WorstStatus = 1}});
+  }
+  for (size_t k = 1; k < stages.size(); ++k) std::filesystem::remove_all(stages[k]);
+  return diffs;
+}
+
+void MergePatches(benchmark::State& state) {
+  const std::filesystem::path scratch = tInputs::Get().Scratch("process-merge-patches");
+  const std::filesystem::path patch = scratch / "mod.kvt", out = scratch / "out";
+  RunCommands({MakePatchCommand(patch)});
+  const std::vector<std::filesystem::path> parts = PatchParts(patch, scratch);
+  std::vector<std::string> merge = {"merge-patches", "--base", Base().string(),
+                                    (scratch / "merged.kvt").string()};
+  for (const auto& part : parts) merge.push_back(part.string());
+  tJob gnu{{{.Arguments = {"cp", "-r", Base().string(), out.string()}}},
+           [out] { std::filesystem::remove_all(out); }};
+  for (const auto& diff : DiffsOfParts(parts, scratch))
+    gnu.Commands.push_back(
+        {.Arguments = {"patch", "-s", "-p1", "-d", out.string()}, .Input = diff});
+  Report(state, MeasurePaired({{Cli(merge)}}, gnu, Pairs));
+}
+
 // The editor reads its settings beside itself, so a copy of it gets a folder of its own, as an
 // installation: the structure, settings naming the game folder, and the game and base data,
 // each a copy of the demo game. The window layout of earlier runs is kept out.
@@ -138,6 +220,13 @@ void RegisterProcessBenchmarks() {
   RegisterProcess("process/apply-patch/x10", Guarded(ApplyPatch),
                   {"vorkant-cli apply-patch base mod.kvt out",
                    "cp -r base out && patch -s -p1 -d out < mod.diff"});
+  RegisterProcess("process/show-patch/x10", Guarded(ShowPatch),
+                  {"vorkant-cli show-patch mod.kvt --base base", "diff -ruN base edited"});
+  RegisterProcess("process/diff/x10", Guarded(ShowDifference),
+                  {"vorkant-cli diff base edited", "diff -ruN base edited"});
+  RegisterProcess("process/merge-patches/x10", Guarded(MergePatches),
+                  {"vorkant-cli merge-patches --base base merged.kvt PART0..PART9",
+                   "cp -r base out && patch -s -p1 -d out < PARTk.diff, k = 0..9"});
   RegisterProcess("process/editor-start/demo", Guarded(StartEditor),
                   {"VORKANT_QUIT_WHEN_SHOWN=1 vorkant", ""});
 }
