@@ -4,6 +4,7 @@
 
 #include "KVDStruc.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@ enum class tChangeKind { Cell, String, SubListItem };
 // row, a string, or an item of a sub-list. Texts are game text.
 struct tDataChange {
   tChangeKind Kind = tChangeKind::Cell;
+  int Position = -1;   // the table's position or the string file's
+  int Row = -1;        // a cell's row in the changed data
   std::string File;    // the table or string file's name
   std::string Place;   // the row name, the string key or the sub-list key
   int Index = -1;      // the cell's column or the item's position; -1 for a string
@@ -23,8 +26,15 @@ struct tDataChange {
   std::string Before;  // empty when the base lacks the place
   std::string After;
   bool New = false; // the base lacks the string, the sub-list or the item
+};
 
-  bool SamePlace(const tDataChange& other) const;
+// The tables and string files of a data set, or of contents held aside, read alike.
+struct tDataView {
+  std::vector<const tKVDTable*> Tables;
+  std::vector<const tKVDLocalisation*> StringFiles;
+
+  static tDataView Of(const tKVDStructureData& data);
+  static tDataView Of(const tKVDContents& contents);
 };
 
 enum class tListedPlaces {
