@@ -30,6 +30,7 @@ public:
     return {};
   }
   std::optional<QString> ChooseFolder(const QString&, const QString&) override { return {}; }
+  bool AskToAccept(QDialog&) override { return false; }
 };
 
 // The units page after an accepted edit, with the editing menu open on the step it would undo.

@@ -43,12 +43,20 @@ enum class tListedPlaces {
 };
 
 // The places patch names, with their texts in base and in patched: the base with the patch
-// applied, or the data whose difference against base the patch is. Places come in the patch's
-// order, a place named twice once; those that either side lacks are left out (applying the
-// patch reports them).
+// applied, or the data whose difference against base the patch is; both of the data set structure
+// describes. Places come in the patch's order, a place named twice once; those that either side
+// lacks are left out (applying the patch reports them).
+std::vector<tDataChange> ListPatchPlaces(const tKVDStructureData& structure, const tDataView& base,
+                                         const tDataView& patched, const tIniProfile& patch,
+                                         tListedPlaces which);
+// The same for two data sets.
 std::vector<tDataChange> ListPatchPlaces(const tKVDStructureData& base,
                                          const tKVDStructureData& patched, const tIniProfile& patch,
                                          tListedPlaces which);
+
+// The text data holds at the place of a change (its position and place name, the item's index);
+// none where it lacks the row, string, sub-list or item.
+std::optional<std::string> TextAt(const tDataView& data, const tDataChange& place);
 
 // A place that several patches set to different texts: each of those patches, by its position
 // in the list given, with what it sets there.

@@ -57,6 +57,8 @@ inline constexpr std::string_view StartposFolderKey = "Startpos files";
 struct tKVDContents {
   std::vector<std::unique_ptr<tKVDTable>> Tables;
   std::vector<std::unique_ptr<tKVDLocalisation>> StringFiles;
+  // The name lists the tables find their rows by, when they are their own (a folder read aside).
+  std::shared_ptr<const void> NameLists;
 };
 
 // What a patch cannot carry, or what applying one skipped: one text per place, naming the file.
@@ -127,6 +129,9 @@ public:
                  tPatchWarnings* warnings = nullptr) const;
   // A copy of the tables and string files as they are now.
   tKVDContents CopyContents() const;
+  // The tables and string files of a data folder, read as MakePatch reads its base: with name
+  // lists of their own, the data set unchanged.
+  tKVDContents ReadFolderAside(const std::filesystem::path& dataFolder) const;
   // Applies a patch; adds to warnings (when given) what it names that the data lacks or names
   // twice: sections, rows, keys and string files. Raises EConvertError, before the caller can
   // write anything, when the patched tables would not load again (see CheckTablesReload).

@@ -161,6 +161,17 @@ void tKVDStructureData::MakePatch(const std::filesystem::path& baseFolder, tIniP
   }
 }
 
+tKVDContents tKVDStructureData::ReadFolderAside(const std::filesystem::path& dataFolder) const {
+  std::shared_ptr<tTablesAside> tables = ReadTablesAside(
+      [&](int position) { return tTextReader(TableFilePath(dataFolder, position)); },
+      [&](int position) { return TableFilePath(dataFolder, position); });
+  tKVDContents contents;
+  for (auto& table : tables->Tables) contents.Tables.push_back(std::move(table));
+  contents.StringFiles = ReadStringFiles(dataFolder);
+  contents.NameLists = std::move(tables);
+  return contents;
+}
+
 void tKVDStructureData::MakePatch(const tKVDContents& base, tIniProfile& patch,
                                   tPatchWarnings* warnings) const {
   for (int position = 0; position < 3; ++position)

@@ -4,6 +4,7 @@
 #include "QtText.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QLibraryInfo>
@@ -22,6 +23,8 @@ public:
   void ShowInformation(const QString& text) override {
     QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
   }
+
+  bool AskToAccept(QDialog& preview) override { return preview.exec() == QDialog::Accepted; }
 
   TAnswer AskYesNoCancel(const QString& text, const QString& caption) override {
     auto answer = QMessageBox::question(QApplication::activeWindow(), caption, text,

@@ -3,6 +3,8 @@
 // answer them without a person.
 
 #include <QString>
+
+class QDialog;
 #include <exception>
 #include <functional>
 #include <optional>
@@ -29,6 +31,9 @@ public:
   // The initial folder is used only when it exists; the result has no trailing separator.
   virtual std::optional<QString> ChooseFolder(const QString& title,
                                               const QString& initialFolder) = 0;
+  // A window that shows what an action would do, run until the user accepts or cancels it;
+  // true when accepted.
+  virtual bool AskToAccept(QDialog& preview) = 0;
 };
 
 // The dialogs in use: the toolkit's own unless a test installed others.

@@ -29,6 +29,7 @@ public:
   void Clear();
 
   QUndoStack& Stack() { return Steps; }
+  const QUndoStack& Stack() const { return Steps; }
 
 signals:
   // Before a step is first made: the data is still as it was.

@@ -8,6 +8,7 @@ namespace vorkant {
 
 class TEditHistory;
 class tKVDEdit;
+struct tDataChange;
 class tKVDStructureData;
 
 class TEditorPage {
@@ -29,6 +30,11 @@ public:
   // data, keeping its own pending edits; with select, it brings the first change into view.
   // True when the edit changed data the page shows.
   virtual bool ShowEdit(const tKVDEdit& edit, bool select) = 0;
+  // Whether the page shows the data of a change's place (a cell, a string, a sub-list item).
+  virtual bool ShowsPlace(const tDataChange& place) const = 0;
+  // Shows such a place with its control selected, asking first, as a click would, when that
+  // leaves a row with edits.
+  virtual void ShowPlace(const tDataChange& place) = 0;
 
   // The history that takes the page's committed edits; none changes the data at once.
   void SetHistory(TEditHistory* history) { History = history; }

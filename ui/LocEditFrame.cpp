@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "EditHistory.h"
 #include "Errors.h"
+#include "KVDChanges.h"
 #include "KVDLoc.h"
 #include "KVDStruc.h"
 #include "QtText.h"
@@ -436,18 +437,31 @@ bool TLocEditor::ShowEdit(const tKVDEdit& edit, bool select) {
 }
 
 void TLocEditor::SelectChange(const tKVDEdit& edit) {
-  int file = -1;
-  std::string string, subList;
-  if (!edit.Strings().empty()) {
-    file = edit.Strings().front().File;
-    string = edit.Strings().front().Key;
-  } else if (!edit.SubLists().empty()) {
-    file = edit.SubLists().front().File;
-    subList = edit.SubLists().front().Name;
-  } else if (!edit.StringFiles().empty()) {
-    file = edit.StringFiles().front().File;
+  if (!edit.Strings().empty())
+    SelectPlace(edit.Strings().front().File, edit.Strings().front().Key, {});
+  else if (!edit.SubLists().empty())
+    SelectPlace(edit.SubLists().front().File, {}, edit.SubLists().front().Name);
+  else if (!edit.StringFiles().empty())
+    SelectPlace(edit.StringFiles().front().File, {}, {});
+}
+
+bool TLocEditor::ShowsPlace(const tDataChange& place) const {
+  return Data && place.Kind != tChangeKind::Cell;
+}
+
+void TLocEditor::ShowPlace(const tDataChange& place) {
+  if (!ShowsPlace(place)) return;
+  if (place.Kind == tChangeKind::String) {
+    SelectPlace(place.Position, place.Place, {});
+  } else {
+    SelectPlace(place.Position, {}, place.Place);
+    pcSubList->setCurrentWidget(vleSubList->parentWidget());
+    if (place.Index < vleSubList->rowCount()) vleSubList->setCurrentCell(place.Index, 1);
+    vleSubList->setFocus();
   }
-  if (file < 0) return;
+}
+
+void TLocEditor::SelectPlace(int file, const std::string& string, const std::string& subList) {
   {
     const QSignalBlocker quiet(tcMain);
     tcMain->setCurrentIndex(file);

@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "ChangesForm.h"
 #include "CheckListBox.h"
 #include "Codec.h"
 #include "DataFolderLock.h"
@@ -208,6 +209,9 @@ void TfmMain::CreateActions() {
        &TfmMain::actRedoExecute},
       {&actExit, "actExit", "Выход", "Закрыть редактор", QKeySequence("Ctrl+Q"),
        QStyle::SP_DialogCloseButton, &TfmMain::actExitExecute},
+      {&actShowChanges, "actShowChanges", "Показать изменения...",
+       "Показать изменения текущих данных относительно базовых", none,
+       QStyle::SP_FileDialogInfoView, &TfmMain::actShowChangesExecute},
   };
   for (const Definition& d : definitions) {
     auto* action = new QAction(style()->standardIcon(d.Icon), d.Caption, this);
@@ -236,6 +240,8 @@ void TfmMain::CreateMenuAndToolBar() {
   settings->addAction(actExit);
   QMenu* patches = menuBar()->addMenu(QStringLiteral("&Патчи"));
   patches->addActions({actLoadPatch, actApplyPatch, actSavePatch, actSavePatchAs, actMakePatch});
+  patches->addSeparator();
+  patches->addAction(actShowChanges);
   QMenu* edits = menuBar()->addMenu(QStringLiteral("П&равка"));
   edits->setObjectName("mnEdit");
   edits->addActions({actUndo, actRedo});
@@ -498,6 +504,8 @@ bool TfmMain::LoadFolderAsked(const std::filesystem::path& folder, const QString
 // The data of the folder or patch saved before is gone: Ctrl+D and Ctrl+S must not write over
 // them with other data.
 void TfmMain::DataLoaded(const std::filesystem::path& folder) {
+  // The changes listed were those of the data replaced.
+  if (fmChanges) fmChanges->close();
   Edits.Bind(DataSet.get());
   LoadedContents.reset();
   LoadedFrom = folder;
@@ -537,8 +545,11 @@ void TfmMain::actLoadPatchExecute() {
   try {
     DataSet->AllOrNothing([&] {
       DataSet->LoadDirectory(StandardDir);
-      DataSet->LoadPatch(NativePath(*file), &skipped);
+      ApplyPatchAsked(NativePath(*file), DataSet->CopyContents(), skipped);
     });
+  } catch (const TPatchDeclined&) {
+    RefreshEditors();
+    return;
   } catch (const std::exception& e) {
     RefreshEditors();
     ShowText(WithReason(Lines({PatchFileFailed, DataKept}), e));
@@ -558,21 +569,29 @@ void TfmMain::actApplyPatchExecute() {
   PostEditors();
   try {
     ApplyPatchAsStep(NativePath(*file),
-                     QStringLiteral("применение патча «%1»").arg(QFileInfo(*file).fileName()));
+                     QStringLiteral("применение патча «%1»").arg(QFileInfo(*file).fileName()),
+                     true);
     Confirm(QStringLiteral("Применён патч: %1").arg(*file));
+  } catch (const TPatchDeclined&) {
   } catch (const std::exception& e) {
     ShowText(WithReason(Lines({PatchFileFailed, DataKept}), e));
   }
 }
 
 // A patch that fails part-way leaves the data as it was.
-void TfmMain::ApplyPatchAsStep(const std::filesystem::path& file, const QString& step) {
+void TfmMain::ApplyPatchAsStep(const std::filesystem::path& file, const QString& step,
+                               bool askFirst) {
   KeepLoadedContents();
   CancelEditors();
   tPatchWarnings skipped;
   tKVDContents before;
   try {
-    before = DataSet->AllOrNothing([&] { DataSet->LoadPatch(file, &skipped); });
+    before = DataSet->AllOrNothing([&] {
+      if (askFirst)
+        ApplyPatchAsked(file, DataSet->CopyContents(), skipped);
+      else
+        DataSet->LoadPatch(file, &skipped);
+    });
   } catch (...) {
     RefreshEditors();
     throw;

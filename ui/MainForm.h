@@ -22,6 +22,9 @@ class QTabWidget;
 namespace vorkant {
 
 class TEditorPage;
+class TfmChanges;
+struct TListedChange;
+struct tDataChange;
 class TProjectileTableEditor;
 class TLocEditor;
 class TUnitTableEditor;
@@ -63,7 +66,7 @@ public:
   QAction *actLoadData, *actLoadGameData, *actLoadStandardData, *actLoadPatch, *actApplyPatch,
       *actMakePatch, *actSavePatch, *actSavePatchAs, *actSaveData, *actSaveDataAs, *actSaveGameData,
       *actSaveStandardData, *actAbout, *actPost, *actCancel, *actFilter, *actMakeGamePatch,
-      *actUndo, *actRedo, *actExit;
+      *actUndo, *actRedo, *actExit, *actShowChanges;
 
   TUnitTableEditor* uteMain = nullptr;
   TProjectileTableEditor* pteMain = nullptr;
@@ -93,6 +96,8 @@ private:
   std::optional<tKVDContents> LoadedContents;
   // Whether this run wrote the recovery patch; a file left by another run is not removed.
   bool RecoveryWritten = false;
+  // The window of the changes against the base data; made when first asked for.
+  TfmChanges* fmChanges = nullptr;
 
   void CreateActions();
   void CreateMenuAndToolBar();
@@ -130,6 +135,7 @@ private:
   void actUndoExecute();
   void actRedoExecute();
   void actExitExecute();
+  void actShowChangesExecute();
 
   // After every load: the history and the recovery base belong to the data replaced.
   void DataLoaded(const std::filesystem::path& folder);
@@ -148,8 +154,19 @@ private:
   // Saves the patch as Ctrl+S does; false when cancelled or failed.
   bool SavePatch();
   void EditsSaved();
-  // Applies a patch file to the data being edited as one step.
-  void ApplyPatchAsStep(const std::filesystem::path& file, const QString& step);
+  // Applies a patch file to the data being edited as one step; with askFirst, what it would
+  // change is shown first and the user may decline it.
+  void ApplyPatchAsStep(const std::filesystem::path& file, const QString& step,
+                        bool askFirst = false);
+  // Applies a patch to the data set, then shows what it changed against base and asks whether
+  // to keep it; raises TPatchDeclined (for the caller's AllOrNothing) when the user declines.
+  void ApplyPatchAsked(const std::filesystem::path& file, const tKVDContents& base,
+                       tPatchWarnings& skipped);
+  // The changes as the window lists them: each with its page, and whether it replaces an edit
+  // no save has written.
+  std::vector<TListedChange> Listed(const std::vector<tDataChange>& changes) const;
+  // Brings the page that shows the place forward and shows the place on it.
+  void ShowPlace(const tDataChange& place);
   void KeepLoadedContents();
   void WriteRecovery();
   void RemoveRecovery();
@@ -167,6 +184,9 @@ private:
   bool SavePatchInto(const std::filesystem::path& file, const std::filesystem::path& baseFolder);
   void ShowText(const QString& text);
 };
+
+// Raised when the user declines a patch after seeing what it would change.
+struct TPatchDeclined {};
 
 // Turns a patch filter of the form "Description|*.kvt|Other|*.a;*.b" into Qt's form.
 QString PatchFilterForQt(const QString& filter);

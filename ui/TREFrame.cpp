@@ -18,6 +18,20 @@
 namespace vorkant {
 namespace {
 
+// Makes every tab page on the way to control the one shown.
+void RevealControl(QWidget& control) {
+  QWidget* child = &control;
+  for (QWidget* parent = control.parentWidget(); parent;
+       child = parent, parent = parent->parentWidget()) {
+    auto* stack = qobject_cast<QStackedWidget*>(parent);
+    if (!stack) continue;
+    if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+      tabs->setCurrentWidget(child);
+    else
+      stack->setCurrentWidget(child);
+  }
+}
+
 constexpr char TagProperty[] = "tag";
 
 // Column (from 0) and item (from 0) of an item code.
@@ -108,6 +122,27 @@ QWidget* TTableRowEditor::FindTaggedComponent(int tag) const {
   for (const QPointer<QWidget>& control : Tagged)
     if (control && ControlTag(*control) == tag) return control;
   return nullptr;
+}
+
+void TTableRowEditor::FocusColumn(int column) {
+  if (QWidget* control = FindTaggedComponent(column + 1)) {
+    RevealControl(*control);
+    if (auto* grid = qobject_cast<ValueListEditor*>(control); grid && grid->rowCount() > 0)
+      grid->setCurrentCell(0, 1);
+    control->setFocus();
+    return;
+  }
+  for (const QPointer<QWidget>& control : Tagged) {
+    auto* grid = qobject_cast<ValueListEditor*>(control.data());
+    if (!grid || ControlTag(*grid) >= 0) continue;
+    for (int row = 0; row < grid->rowCount(); ++row)
+      if (grid->Code(row) == column) {
+        RevealControl(*grid);
+        grid->setCurrentCell(row, 1);
+        grid->setFocus();
+        return;
+      }
+  }
 }
 
 std::string TTableRowEditor::StringOf(int file, std::string_view key) const {

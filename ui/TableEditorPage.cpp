@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "EditHistory.h"
+#include "KVDChanges.h"
 #include "QtText.h"
 #include "TREFrame.h"
 
@@ -78,6 +79,16 @@ void TTableEditorPage::ShowCurrentRow() {
   if (!current) return;
   Working.Revert();
   Editor->ShowControls();
+}
+
+bool TTableEditorPage::ShowsPlace(const tDataChange& place) const {
+  return Data && place.Kind == tChangeKind::Cell && place.Position == TablePosition;
+}
+
+void TTableEditorPage::ShowPlace(const tDataChange& place) {
+  if (!ShowsPlace(place) || !SelectRow(place.Row)) return;
+  ListCurrentRow();
+  Editor->FocusColumn(place.Index);
 }
 
 bool TTableEditorPage::SelectRow(std::optional<int> position) {

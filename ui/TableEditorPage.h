@@ -28,6 +28,8 @@ public:
   void CommitPending() override { CommitRow(); }
   void DropPending() override { ShowCurrentRow(); }
   bool HasPendingEdits() override;
+  bool ShowsPlace(const tDataChange& place) const override;
+  void ShowPlace(const tDataChange& place) override;
 
 protected:
   // question: asked when the selection leaves a changed row; stepKind: names the row's kind in
@@ -52,6 +54,8 @@ protected:
   virtual void RowCommitted() {}
   // The list's focus back on the current row, after the user chose to stay on it.
   virtual void FocusCurrentItem() = 0;
+  // The current row chosen in the list, after it was made current from elsewhere.
+  virtual void ListCurrentRow() { FocusCurrentItem(); }
 
   tKVDStructureData* Data = nullptr;
   tKVDWorkingRow Working;

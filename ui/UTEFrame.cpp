@@ -503,6 +503,19 @@ void TUnitTableEditor::FocusCurrentItem() {
   lvUnits->setCurrentItem(item);
 }
 
+void TUnitTableEditor::ListCurrentRow() {
+  ShowTabOfCurrentRow();
+  RebuildList();
+}
+
+void TUnitTableEditor::ShowTabOfCurrentRow() {
+  const std::optional<int> current = Working.CurrentPosition();
+  if (!current || TabOf(*current) == ShownTab()) return;
+  QSignalBlocker quiet(tcUnits);
+  tcUnits->setCurrentIndex(TabOf(*current));
+  pnTroopFilter->setVisible(ShownTab() == TabTroops);
+}
+
 TUnitTableEditor::TTab TUnitTableEditor::TabOf(int position) const {
   const tKVDTableRow* unit = TableRow(position);
   if (!unit || IsTroop(*unit)) return TabTroops;
@@ -523,11 +536,7 @@ bool TUnitTableEditor::ShowEdit(const tKVDEdit& edit, bool select) {
       // Nothing is pending now: moving to the changed unit asks nothing.
       Working.SetCurrent(rows.front());
       ShowCurrentRow();
-      if (TabOf(rows.front()) != ShownTab()) {
-        QSignalBlocker quiet(tcUnits);
-        tcUnits->setCurrentIndex(TabOf(rows.front()));
-        pnTroopFilter->setVisible(ShownTab() == TabTroops);
-      }
+      ShowTabOfCurrentRow();
     }
   }
   RebuildList();

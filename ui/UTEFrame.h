@@ -113,8 +113,11 @@ private:
   void RowCommitted() override;
   // The list's focus on the current unit, without selecting anything.
   void FocusCurrentItem() override;
+  void ListCurrentRow() override;
   // The tab that lists the unit at that position.
   TTab TabOf(int position) const;
+  // The tab of the list that holds the current row, shown.
+  void ShowTabOfCurrentRow();
 
   void SetSortColumn(int column);
   // Sign of the comparison of two listed items: negative when the first comes first.

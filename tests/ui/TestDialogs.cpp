@@ -1,5 +1,9 @@
 #include "TestDialogs.h"
 
+#include <QDialog>
+#include <QLabel>
+#include <QTreeWidget>
+
 namespace vorkant {
 
 void TTestDialogs::ShowMessage(const QString& text) {
@@ -43,6 +47,25 @@ std::optional<QString> TTestDialogs::SaveFile(const QString& title, const QStrin
 std::optional<QString> TTestDialogs::ChooseFolder(const QString& title, const QString&) {
   Titles << title;
   return Take(Folders);
+}
+
+bool TTestDialogs::AskToAccept(QDialog& preview) {
+  QStringList lines;
+  if (const auto* list = preview.findChild<QTreeWidget*>()) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      QStringList texts;
+      for (int column = 0; column < list->columnCount(); ++column)
+        texts << list->topLevelItem(i)->text(column);
+      lines << texts.join(QStringLiteral(" | "));
+    }
+  }
+  Previews.push_back(lines);
+  const auto* note = preview.findChild<QLabel*>(QStringLiteral("lblNote"));
+  PreviewNotes << (note ? note->text() : QString());
+  if (Acceptances.empty()) return true;
+  const bool accepted = Acceptances.front();
+  Acceptances.pop_front();
+  return accepted;
 }
 
 } // namespace vorkant

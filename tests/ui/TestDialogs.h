@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <vector>
 
 namespace vorkant {
 
@@ -22,6 +23,11 @@ public:
   std::deque<QString> Files;
   std::deque<QString> Folders;
   QStringList Titles; // titles of the file and folder dialogs
+  // For AskToAccept; an empty queue stands for the user accepting, as the window's default
+  // button does. Each window asked is kept as the lines of its list, texts joined by " | ".
+  std::deque<bool> Acceptances;
+  std::vector<QStringList> Previews;
+  QStringList PreviewNotes; // the text above each window's list ("lblNote")
 
   void ShowMessage(const QString& text) override;
   void ShowInformation(const QString& text) override;
@@ -31,6 +37,7 @@ public:
   std::optional<QString> SaveFile(const QString& title, const QString& filter,
                                   const QString& defaultSuffix) override;
   std::optional<QString> ChooseFolder(const QString& title, const QString& initialFolder) override;
+  bool AskToAccept(QDialog& preview) override;
 
 private:
   static std::optional<QString> Take(std::deque<QString>& queue);
