@@ -5,6 +5,7 @@
 #include "KVDFields.h"
 #include "KVDStruc.h"
 #include "PatchCommands.h"
+#include "RatingsCommands.h"
 #include "TextConv.h"
 #include "UnitColumns.h"
 #include "UnitRatings.h"
@@ -26,32 +27,6 @@ void Check(tKVDStructureData& data, std::ostream& out) {
   for (int i = 0; i < data.StringFileCount(); ++i)
     out << fmt::format("strings {}: {} entries\n", TerminalText(data.StringFileName(i)),
                        data.StringFile(i).Count());
-}
-
-std::string RatingsLine(const tKVDTableRow& unit, const tRatingOptions& options) {
-  std::string line = TerminalText(unit.Field(0).GetText());
-  for (int k = 1; k <= 5; ++k) line += '\t' + StatisticText(UnitStatistic(unit, k, options));
-  return line + '\t' + RatingText(UnitRating(unit, options)) + '\n';
-}
-
-// A unit table whose columns the structure description made unlike the ratings' is named with
-// the row where that showed.
-void PrintRatings(const tKVDStructureData& data, const std::filesystem::path& structure,
-                  const std::vector<int>& checked, std::ostream& out) {
-  tRatingOptions options;
-  for (int option : checked) options.set(static_cast<size_t>(option));
-  const tKVDTable& units = data.Table(TableUnits);
-  for (int r = 0; r < units.RowCount(); ++r) {
-    const tKVDTableRow& unit = units.Row(r);
-    if (!IsTroop(unit)) continue;
-    try {
-      out << RatingsLine(unit, options);
-    } catch (const EConvertError& e) {
-      throw EConvertError(fmt::format("{}, row {} \"{}\", {} (columns as {} defines them)",
-                                      data.TableFileName(TableUnits), r, units.RowName(r), e.what(),
-                                      PathText(structure)));
-    }
-  }
 }
 
 // Paths given on the command line name something: an empty one is a mistake, not "here".
@@ -162,6 +137,17 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   ratings->add_option("--options", options, "Checked bonus options, e.g. 0,3,7")
       ->delimiter(',')
       ->check(CLI::Range(0, RatingOptionCount - 1));
+  ratings
+      ->add_option("--against", base,
+                   "Base data folder: each troop's rating and rank there and here, largest "
+                   "change first")
+      ->check(NonEmpty);
+  ratings->add_option("--format", format, "Output: text (default), csv or json")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, tOutputFormat>{{"text", tOutputFormat::Text},
+                                               {"csv", tOutputFormat::Csv},
+                                               {"json", tOutputFormat::Json}},
+          CLI::ignore_case));
 
   try {
     app.parse(argc, argv);
@@ -197,7 +183,12 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } else if (textconv->parsed()) {
       PrintAsText(tKVDStructureData(loader.StructurePath()), file, out);
     } else if (ratings->parsed()) {
-      PrintRatings(loader.Load(dir), loader.StructurePath(), options, out);
+      const tKVDStructureData& data = loader.Load(dir);
+      const tRatingsReport report{loader.StructurePath(), OptionsOf(options), format};
+      if (base.empty())
+        PrintRatings(data, report, out);
+      else
+        PrintRatingChanges(data, loader.Load(base), report, out);
     }
   } catch (const std::exception& e) {
     err << loader.Message(e) << '\n';

@@ -18,6 +18,8 @@ struct Settings {
   std::string StartPosition;
 };
 
+enum class tOutputFormat { Text, Json, Csv };
+
 constexpr int ExitRejected = 1;
 constexpr int ExitUsage = 2;
 

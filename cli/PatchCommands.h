@@ -9,8 +9,6 @@
 
 namespace vorkant {
 
-enum class tOutputFormat { Text, Json };
-
 // Every change the patch makes to the base folder, and what of it does not apply.
 void ShowPatch(DataSetLoader& loader, const std::filesystem::path& patchPath,
                const std::filesystem::path& baseFolder, tOutputFormat format, std::ostream& out);

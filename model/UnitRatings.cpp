@@ -6,9 +6,11 @@
 #include "KVDTables.h"
 #include "UnitColumns.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <functional>
 
 namespace vorkant {
 namespace {
@@ -153,6 +155,58 @@ tUnitValues UnitValues(const tKVDTableRow& unit, const tRatingOptions& options) 
   for (int k = 1; k <= 5; ++k) values.Statistics[k - 1] = Statistic(in, k, options);
   values.Rating = Rating(in, options);
   return values;
+}
+
+namespace {
+
+struct tRankedTroops {
+  std::vector<int> Rows;
+  std::vector<double> Ratings;
+  std::vector<int> Ranks;
+};
+
+tRankedTroops RankedTroops(const tKVDTable& units, const tRatingOptions& options) {
+  tRankedTroops troops;
+  for (int r = 0; r < units.RowCount(); ++r) {
+    if (!IsTroop(units.Row(r))) continue;
+    troops.Rows.push_back(r);
+    try {
+      troops.Ratings.push_back(UnitRating(units.Row(r), options));
+    } catch (const EConvertError& e) {
+      throw EConvertError(fmt::format("row {} \"{}\", {}", r, units.RowName(r), e.what()));
+    }
+  }
+  std::vector<double> descending = troops.Ratings;
+  std::sort(descending.begin(), descending.end(), std::greater<>());
+  for (double rating : troops.Ratings)
+    troops.Ranks.push_back(1 +
+                           static_cast<int>(std::lower_bound(descending.begin(), descending.end(),
+                                                             rating, std::greater<>()) -
+                                            descending.begin()));
+  return troops;
+}
+
+} // namespace
+
+std::vector<tRatingChange> CompareRatings(const tKVDTable& units, const tKVDTable& baseUnits,
+                                          const tRatingOptions& options) {
+  const tRankedTroops now = RankedTroops(units, options);
+  const tRankedTroops base = RankedTroops(baseUnits, options);
+  std::vector<int> baseTroopOfRow(static_cast<size_t>(baseUnits.RowCount()), -1);
+  for (size_t t = 0; t < base.Rows.size(); ++t)
+    baseTroopOfRow[static_cast<size_t>(base.Rows[t])] = static_cast<int>(t);
+  std::vector<tRatingChange> changes;
+  for (size_t t = 0; t < now.Rows.size(); ++t) {
+    tRatingChange change{now.Rows[t], now.Ratings[t], now.Ranks[t], std::nullopt, std::nullopt};
+    const int baseRow = baseUnits.RowIndexOf(units.RowName(now.Rows[t]));
+    if (baseRow >= 0 && baseTroopOfRow[static_cast<size_t>(baseRow)] >= 0) {
+      const auto b = static_cast<size_t>(baseTroopOfRow[static_cast<size_t>(baseRow)]);
+      change.BaseRating = base.Ratings[b];
+      change.BaseRank = base.Ranks[b];
+    }
+    changes.push_back(change);
+  }
+  return changes;
 }
 
 std::string StatisticText(double value) {

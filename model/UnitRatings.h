@@ -3,10 +3,13 @@
 // the user chooses to count. Nothing is cached: values follow the row and the options.
 
 #include <bitset>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vorkant {
 
+class tKVDTable;
 class tKVDTableRow;
 
 // The nine options of the troops list, in list order.
@@ -41,6 +44,19 @@ struct tUnitValues {
   double Rating;
 };
 tUnitValues UnitValues(const tKVDTableRow& unit, const tRatingOptions& options);
+
+// A troop's rating and rank in the data and in a base data set. The rank is the troop's place
+// among the troops of its table by rating, 1 for the highest; troops rated alike share one.
+struct tRatingChange {
+  int Row; // in the data's unit table
+  double Rating;
+  int Rank;
+  std::optional<double> BaseRating; // none for a troop the base lacks
+  std::optional<int> BaseRank;
+};
+// Every troop of units, in table order, with the troop of the same name in baseUnits.
+std::vector<tRatingChange> CompareRatings(const tKVDTable& units, const tKVDTable& baseUnits,
+                                          const tRatingOptions& options);
 
 // The shortest text of at most 15 significant digits: 4, 3.5, 12.25.
 std::string StatisticText(double value);

@@ -48,4 +48,14 @@ inline void Edit(const std::filesystem::path& file, const std::string& from,
   WriteFile(file, text.replace(at, from.size(), to));
 }
 
+// A unit the base lacks: a copy of a unit's row under a new name, put before it.
+inline void AddUnitCopy(const std::filesystem::path& folder, const std::string& unit,
+                        const std::string& copy) {
+  const std::filesystem::path units = folder / "data/ab_units.txt";
+  std::string text = ReadFile(units);
+  const size_t begin = text.find("\n" + unit + "\t") + 1;
+  const std::string line = text.substr(begin, text.find("\r\n", begin) + 2 - begin);
+  WriteFile(units, text.insert(begin, copy + line.substr(unit.size())));
+}
+
 } // namespace vorkant

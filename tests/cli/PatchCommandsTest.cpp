@@ -53,15 +53,6 @@ void ApplyEdits(const std::filesystem::path& folder, std::span<const tFileEdit> 
     Edit(folder / edit.File, Utf8ToWin1251(edit.From), Utf8ToWin1251(edit.To));
 }
 
-// A unit the base lacks: a copy of the first under a new name.
-void AddUnitCopy(const std::filesystem::path& folder) {
-  const std::filesystem::path units = folder / "data/ab_units.txt";
-  std::string text = ReadFile(units);
-  const size_t begin = text.find("\nnorth_spearmen\t") + 1;
-  const std::string line = text.substr(begin, text.find("\r\n", begin) + 2 - begin);
-  WriteFile(units, text.insert(begin, "north_spearmen_copy" + line.substr(14)));
-}
-
 // VORKANT_UPDATE_GOLDENS=1 writes what the run printed as the new golden file, to be read
 // through before it is committed.
 void ExpectGolden(const CliRun& run, const char* golden) {
@@ -76,7 +67,7 @@ TEST(PatchViews, ShowPatchAndDiffListEveryKindOfChange) {
   TempDir dir;
   const auto edited = CopyOfDemo(dir, "edited");
   ApplyEdits(edited, EveryKind);
-  AddUnitCopy(edited);
+  AddUnitCopy(edited, "north_spearmen", "north_spearmen_copy");
   const auto patch = dir.Path() / "every-kind.kvt";
   ASSERT_EQ(Cli({"make-patch", Demo, edited.string(), patch.string()}).code, 0);
 
