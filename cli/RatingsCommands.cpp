@@ -81,6 +81,17 @@ std::vector<std::string> ChangeFields(const tKVDTable& units, const tRatingChang
           inBase ? SignedRank(*c.BaseRank - c.Rank) : ""};
 }
 
+// A line of the text or CSV form; fields are game text, the first one a unit's name.
+void PrintLine(const std::vector<std::string>& fields, tOutputFormat format, std::ostream& out) {
+  if (format == tOutputFormat::Csv) {
+    out << Win1251ToUtf8(CsvLine(fields));
+    return;
+  }
+  std::string line = TerminalText(fields.front());
+  for (size_t f = 1; f < fields.size(); ++f) line += '\t' + fields[f];
+  out << line << '\n';
+}
+
 nlohmann::ordered_json OrNull(const std::optional<double>& value) {
   return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
@@ -111,13 +122,7 @@ void PrintRatings(const tKVDStructureData& data, const tRatingsReport& report, s
     std::vector<std::string> fields = {troop.Unit};
     for (double statistic : troop.Values.Statistics) fields.push_back(StatisticText(statistic));
     fields.push_back(RatingText(troop.Values.Rating));
-    if (report.Format == tOutputFormat::Csv) {
-      out << Win1251ToUtf8(CsvLine(fields));
-      continue;
-    }
-    std::string line = TerminalText(fields.front());
-    for (size_t f = 1; f < fields.size(); ++f) line += '\t' + fields[f];
-    out << line << '\n';
+    PrintLine(fields, report.Format, out);
   }
 }
 
@@ -149,14 +154,8 @@ void PrintRatingChanges(const tKVDStructureData& data, const tKVDStructureData& 
         {"unit", "base_rating", "rating", "rating_change", "base_rank", "rank", "rank_change"});
   for (const tRatingChange& c : changes) {
     std::vector<std::string> fields = ChangeFields(units, c);
-    if (report.Format == tOutputFormat::Csv) {
-      out << Win1251ToUtf8(CsvLine(fields));
-      continue;
-    }
-    if (!c.BaseRating) fields[1] = "new";
-    std::string line = TerminalText(fields.front());
-    for (size_t f = 1; f < fields.size(); ++f) line += '\t' + fields[f];
-    out << line << '\n';
+    if (!c.BaseRating && report.Format == tOutputFormat::Text) fields[1] = "new";
+    PrintLine(fields, report.Format, out);
   }
 }
 
