@@ -100,16 +100,16 @@ std::string ConflictText(const tPatchConflict& conflict,
 
 // The places each patch sets, each applied alone to the base.
 std::vector<std::vector<tDataChange>>
-PlacesOfPatches(DataSetLoader& loader, const std::filesystem::path& baseFolder,
-                const std::vector<std::filesystem::path>& patches) {
-  const tKVDStructureData& base = loader.Load(baseFolder);
-  tKVDStructureData& alone = loader.Load(baseFolder);
+PlacesOfPatches(tKVDStructureData& base, const std::vector<std::filesystem::path>& patches) {
   std::vector<std::vector<tDataChange>> places;
+  const tKVDContents pristine = base.CopyContents();
   for (const std::filesystem::path& path : patches) {
-    if (!places.empty()) alone.LoadDirectory(baseFolder);
     const auto patch = tKVDStructureData::ReadPatchFile(path);
-    alone.ApplyPatch(*patch);
-    places.push_back(ListPatchPlaces(base, alone, *patch, tListedPlaces::Set));
+    base.Trying([&] {
+      base.ApplyPatch(*patch);
+      places.push_back(ListPatchPlaces(base, tDataView::Of(pristine), tDataView::Of(base), *patch,
+                                       tListedPlaces::Set));
+    });
   }
   return places;
 }
@@ -155,8 +155,8 @@ int MergePatches(DataSetLoader& loader, const std::filesystem::path& baseFolder,
                  const std::vector<std::filesystem::path>& patches, bool laterWins,
                  std::ostream& err) {
   for (const std::filesystem::path& patch : patches) RequireFile(patch);
-  const std::vector<tPatchConflict> conflicts =
-      FindConflicts(PlacesOfPatches(loader, baseFolder, patches));
+  tKVDStructureData& merged = loader.Load(baseFolder);
+  const std::vector<tPatchConflict> conflicts = FindConflicts(PlacesOfPatches(merged, patches));
   for (const tPatchConflict& conflict : conflicts)
     err << (laterWins ? "warning: " : "") << ConflictText(conflict, patches) << '\n';
   if (!conflicts.empty() && !laterWins) {
@@ -165,7 +165,6 @@ int MergePatches(DataSetLoader& loader, const std::filesystem::path& baseFolder,
                        conflicts.size(), conflicts.size() == 1 ? "" : "s");
     return ExitRejected;
   }
-  tKVDStructureData& merged = loader.Load(baseFolder);
   tPatchWarnings warnings;
   for (const std::filesystem::path& patch : patches) merged.LoadPatch(patch, &warnings);
   merged.SavePatch(baseFolder, outPath, nullptr, [&](const tPatchWarnings& uncarried) {

@@ -100,6 +100,9 @@ public:
   // load sets are as they were before, and the failure goes on. When it succeeds, the copy of
   // the contents it kept is handed back.
   tKVDContents AllOrNothing(const std::function<void()>& step);
+  // Runs step, then puts the tables, the string files and those lists back as they were before
+  // it, whether it failed or not: to see what a change would do.
+  void Trying(const std::function<void()>& step);
   // Writes every file into the folder, holding it locked (tDataFolderLock); the files are
   // replaced as a whole (tFileBatch with a journal), only once all were written. Given changed,
   // a save that succeeds sets it to how many table rows and string-file entries it changed

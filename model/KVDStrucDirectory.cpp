@@ -212,6 +212,22 @@ tKVDContents tKVDStructureData::AllOrNothing(const std::function<void()>& step) 
   return before;
 }
 
+void tKVDStructureData::Trying(const std::function<void()>& step) {
+  const std::vector<tStringList> savedLists = ListsSetByAFolder();
+  tKVDContents before = CopyContents();
+  auto restore = [&] {
+    RestoreListsSetByAFolder(savedLists);
+    SwapContents(before);
+  };
+  try {
+    step();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
 void tKVDStructureData::SwapContents(tKVDContents& contents) noexcept {
   for (int position = 0; position < 3; ++position)
     Table(position).SwapRows(*contents.Tables[static_cast<size_t>(position)]);
