@@ -3,6 +3,7 @@
 #include "Codec.h"
 #include "KVDFields.h"
 #include "KVDStruc.h"
+#include "ProgramFolders.h"
 #include "UnitColumns.h"
 #include "UnitRatings.h"
 
@@ -23,9 +24,7 @@ constexpr int ExitRejected = 1;
 constexpr int ExitUsage = 2;
 
 std::filesystem::path DefaultStructureFile() {
-  std::error_code ec;
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (ec ? std::filesystem::current_path() : program.parent_path()) / "kvdstruc.ini";
+  return StructureFolder(RunningProgramFolder()) / StructureFileName;
 }
 
 // Game text and messages are Windows-1251 with CR LF; the terminal gets UTF-8. A control
@@ -152,9 +151,15 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   app.name("vorkant-cli");
   app.require_subcommand(1);
   app.fallthrough();
+  app.set_version_flag("--version", "vorkant-cli " + std::string(ProgramVersion()));
+  // The manual page is made from this help.
+  app.set_help_all_flag("--help-all", "Print the help of every command and exit");
+  app.footer("Exit status: 0 on success, 1 when the data or a patch is refused, 2 for a wrong "
+             "command line.");
   Settings settings;
   app.add_option("--struc", settings.StructureFile,
-                 "Structure description (default: kvdstruc.ini beside the program)");
+                 "Structure description (default: kvdstruc.ini beside the program, else the "
+                 "installed one)");
   app.add_option("--startpos", settings.StartPosition,
                  "Start-position file in the data folder's start-position folder, scanned first")
       ->check(GameFileName);
