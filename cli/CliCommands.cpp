@@ -158,8 +158,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
              "command line.");
   Settings settings;
   app.add_option("--struc", settings.StructureFile,
-                 "Structure description (default: kvdstruc.ini beside the program, else the "
-                 "installed one)");
+                 "Structure description (default: kvdstruc.ini of the installed tree, or beside "
+                 "the program)");
   app.add_option("--startpos", settings.StartPosition,
                  "Start-position file in the data folder's start-position folder, scanned first")
       ->check(GameFileName);

@@ -21,16 +21,16 @@ std::filesystem::path RunningProgramFolder() {
 }
 
 std::filesystem::path StructureFolder(const std::filesystem::path& programFolder) {
+  const std::filesystem::path installed =
+      (programFolder / build::DataFromPrograms).lexically_normal();
   std::error_code ec;
-  if (std::filesystem::exists(programFolder / StructureFileName, ec)) return programFolder;
-  return (programFolder / build::DataFromPrograms).lexically_normal();
+  return std::filesystem::exists(installed / StructureFileName, ec) ? installed : programFolder;
 }
 
-// The structure description is asked for too: an installed program's folder (/usr/bin) is
-// writable for root, and a program run by root must not scatter settings there.
+// An installed tree is known by its data folder, not by permissions alone: root may write
+// /usr/bin, and a program run by root must not scatter settings there.
 bool KeepsFilesBeside(const std::filesystem::path& programFolder) {
-  std::error_code ec;
-  return std::filesystem::exists(programFolder / StructureFileName, ec) &&
+  return StructureFolder(programFolder) == programFolder &&
          ::access(programFolder.c_str(), W_OK) == 0;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Where the programs find their own files. Run from a folder that holds the structure description
-// and can be written (a build folder, a portable copy), a program keeps everything beside itself.
-// Installed (its folder holds no structure description, or cannot be written), it reads the
-// structure description from the installed data folder, and what it writes goes elsewhere.
+// Where the programs find their own files. Run from a folder it can write outside an installed
+// tree (a build folder, a portable copy), a program keeps everything beside itself. Installed
+// (the tree's data folder holds the structure description, or the program's folder cannot be
+// written), it reads the structure description from that data folder, and what it writes goes
+// elsewhere.
 
 #include <filesystem>
 #include <string_view>
@@ -19,8 +20,8 @@ std::string_view ProgramVersionWithBuild();
 // The folder of the running program; the current folder when the system does not tell.
 std::filesystem::path RunningProgramFolder();
 
-// The folder the structure description is read from: the program's folder when it holds one,
-// else the installed data folder.
+// The folder the structure description is read from: the data folder of the installed tree when
+// it holds one, else the program's folder.
 std::filesystem::path StructureFolder(const std::filesystem::path& programFolder);
 
 // Whether the program keeps its settings and data beside itself.

@@ -1,8 +1,8 @@
 #pragma once
-// The one place that decides where the editor keeps its files. A program run from its own
-// writable folder keeps the settings file, the structure description and the standard folder
-// beside itself; an installed one reads the installed structure description and keeps the
-// settings file and the standard folder in the user's folders.
+// The one place that decides where the editor keeps its files. A program run from a folder it
+// can write outside an installed tree keeps the settings file, the structure description and the
+// standard folder beside itself; an installed one reads the installed structure description and
+// keeps the settings file and the standard folder in the user's folders.
 
 #include <filesystem>
 
