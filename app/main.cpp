@@ -1,11 +1,15 @@
 // The editor's entry point: the application, the main window, the message loop.
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "ProgramFolders.h"
 #include "WindowState.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QWindow>
+#include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -24,8 +28,16 @@ protected:
 } // namespace
 
 int main(int argc, char** argv) {
+  // Answered before the toolkit starts, so that it needs no display.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::cout << "vorkant " << vorkant::ProgramVersion() << '\n';
+    return 0;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vorkant"));
+  // The menu entry's name and icon for the window too (an installed icon theme has the icon).
+  QGuiApplication::setDesktopFileName(QStringLiteral("vorkant"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vorkant")));
   vorkant::LoadToolkitTranslations();
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();

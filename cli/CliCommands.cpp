@@ -5,6 +5,7 @@
 #include "KVDFields.h"
 #include "KVDStruc.h"
 #include "PatchCommands.h"
+#include "ProgramFolders.h"
 #include "RatingsCommands.h"
 #include "TextConv.h"
 #include "UnitColumns.h"
@@ -64,9 +65,15 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   app.name("vorkant-cli");
   app.require_subcommand(1);
   app.fallthrough();
+  app.set_version_flag("--version", "vorkant-cli " + std::string(ProgramVersion()));
+  // The manual page is made from this help.
+  app.set_help_all_flag("--help-all", "Print the help of every command and exit");
+  app.footer("Exit status: 0 on success, 1 when the data or a patch is refused, 2 for a wrong "
+             "command line.");
   Settings settings;
   app.add_option("--struc", settings.StructureFile,
-                 "Structure description (default: kvdstruc.ini beside the program)");
+                 "Structure description (default: kvdstruc.ini of the installed tree, or beside "
+                 "the program)");
   app.add_option("--startpos", settings.StartPosition,
                  "Start-position file in the data folder's start-position folder, scanned first")
       ->check(GameFileName);

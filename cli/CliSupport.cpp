@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "Errors.h"
+#include "ProgramFolders.h"
 
 #include <fmt/format.h>
 
@@ -9,9 +10,7 @@ namespace vorkant {
 namespace {
 
 std::filesystem::path DefaultStructureFile() {
-  std::error_code ec;
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (ec ? std::filesystem::current_path() : program.parent_path()) / "kvdstruc.ini";
+  return StructureFolder(RunningProgramFolder()) / StructureFileName;
 }
 
 } // namespace

@@ -4,6 +4,7 @@ VORKANT_PACKAGES=(
   libicu-dev libfmt-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils help2man librsvg2-bin dpkg-dev file
 )
 
 # Installs what dpkg does not report as installed; refreshes the package lists only then.

@@ -6,9 +6,11 @@
 #include "DataFolderLock.h"
 #include "DataPaths.h"
 #include "Dialogs.h"
+#include "EditorFolders.h"
 #include "IniProfile.h"
 #include "LocEditFrame.h"
 #include "PTEFrame.h"
+#include "ProgramFolders.h"
 #include "QtText.h"
 #include "UTEFrame.h"
 #include "WindowState.h"
@@ -28,7 +30,8 @@
 namespace vorkant {
 namespace {
 
-const QString Caption = QStringLiteral("Vorkant version 0.91 build 4");
+const QString Caption =
+    QStringLiteral("Vorkant version ") + QString::fromUtf8(ProgramVersionWithBuild());
 const QString GameDataWillLoad = QStringLiteral("Будут загружены текущие настройки игры");
 const QString DataKept = QStringLiteral("Редактируемые данные не изменились");
 const QString WrongFolder = QStringLiteral("Неверный каталог или ошибка чтения данных игры");
@@ -346,12 +349,14 @@ void TfmMain::ShowText(const QString& text) {
 bool TfmMain::FormCreate() {
   UpdateCaption();
   QLocale::setDefault(QLocale::c()); // numbers are read and written with "."
-  SetSettingsFile(ProgramFolder / (Arguments.isEmpty() ? std::string("Vorkant.INI")
-                                                       : Arguments.front().toStdString() + ".ini"));
+  const tEditorFolders folders = EditorFolders(ProgramFolder);
+  SetSettingsFile(folders.Settings / (Arguments.isEmpty()
+                                          ? std::string("Vorkant.INI")
+                                          : Arguments.front().toStdString() + ".ini"));
   tIniProfile settings(SettingsFile);
   try {
     DataSet = std::make_unique<tKVDStructureData>(
-        ProgramFolder / SettingPath(settings.ReadValue("Options", "Struc", "kvdstruc.ini")));
+        folders.Structure / SettingPath(settings.ReadValue("Options", "Struc", StructureFileName)));
   } catch (const std::exception& e) {
     ShowText(WithReason(SettingsDamaged, e));
     return false;
@@ -381,7 +386,7 @@ bool TfmMain::FormCreate() {
       if (!chosen) return false;
       game = NativePath(*chosen);
     }
-    OpenStandardDir(AppendFolderValue(ProgramFolder,
+    OpenStandardDir(AppendFolderValue(folders.Standard,
                                       settings.ReadValue("Directories", "Standard", "Standard")));
     LoadFolder(GameDir);
   } catch (const std::exception& e) {
@@ -684,7 +689,8 @@ void TfmMain::actAboutExecute() {
   Dialogs().ShowInformation(
       Lines({QStringLiteral("Редактор данных игры"),
              QStringLiteral("Altgard Brennmark: редактор данных, написанный поклонниками игры"),
-             QStringLiteral("Vorkant версия 0.9.1.4: команда Vorkant")}));
+             QStringLiteral("Vorkant версия %1: команда Vorkant")
+                 .arg(QString::fromUtf8(ProgramVersion()))}));
 }
 
 void TfmMain::actPostExecute() {

@@ -33,8 +33,8 @@ class TfmMain : public QMainWindow {
   Q_OBJECT
 
 public:
-  // programFolder holds the settings file and the structure description; arguments are the
-  // command-line arguments after the program name.
+  // programFolder is the program's own folder (where its files are: EditorFolders); arguments
+  // are the command-line arguments after the program name.
   TfmMain(std::filesystem::path programFolder, QStringList arguments);
   ~TfmMain() override;
 
