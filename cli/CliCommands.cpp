@@ -1,8 +1,10 @@
 #include "CliCommands.h"
 
 #include "Codec.h"
+#include "DiagnoseCommand.h"
 #include "KVDFields.h"
 #include "KVDStruc.h"
+#include "TerminalText.h"
 #include "UnitColumns.h"
 #include "UnitRatings.h"
 
@@ -26,26 +28,6 @@ std::filesystem::path DefaultStructureFile() {
   std::error_code ec;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   return (ec ? std::filesystem::current_path() : program.parent_path()) / "kvdstruc.ini";
-}
-
-// Game text and messages are Windows-1251 with CR LF; the terminal gets UTF-8. A control
-// character from data would act on the terminal (an escape sequence) or break the lines and
-// columns printed, so each is shown as \xNN; the line breaks of a message (CR LF or LF) stay.
-enum class tLineBreaks { Escape, Keep };
-
-std::string TerminalText(std::string_view win1251, tLineBreaks lineBreaks = tLineBreaks::Escape) {
-  std::string shown;
-  for (size_t i = 0; i < win1251.size(); ++i) {
-    const auto c = static_cast<unsigned char>(win1251[i]);
-    if (lineBreaks == tLineBreaks::Keep && c == '\r' && i + 1 < win1251.size() &&
-        win1251[i + 1] == '\n')
-      continue;
-    if ((c < 0x20 || c == 0x7F) && !(lineBreaks == tLineBreaks::Keep && c == '\n'))
-      shown += fmt::format("\\x{:02X}", c);
-    else
-      shown += static_cast<char>(c);
-  }
-  return Win1251ToUtf8(shown);
 }
 
 // Loads a data folder as the editor does: the structure, the campaign's start positions, then
@@ -182,6 +164,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   ratings->add_option("--options", options, "Checked bonus options, e.g. 0,3,7")
       ->delimiter(',')
       ->check(CLI::Range(0, RatingOptionCount - 1));
+  tDiagnoseCommand diagnose(app, NonEmpty);
 
   try {
     app.parse(argc, argv);
@@ -191,6 +174,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   }
 
   DataSetLoader loader(settings);
+  if (diagnose.Parsed()) return diagnose.Run(loader.StructurePath(), settings.StartPosition, out);
   try {
     if (check->parsed()) {
       Check(loader.Load(dir), out);

@@ -1,4 +1,4 @@
-#include "CliCommands.h"
+#include "CliRun.h"
 #include "TestFiles.h"
 #include "TextFile.h"
 
@@ -12,21 +12,6 @@ namespace {
 
 const std::string Structure = std::string(VORKANT_DATA) + "/kvdstruc.ini";
 const std::string Demo = std::string(VORKANT_DATA) + "/demo-game";
-
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-// A run of the program with these arguments.
-CliRun RunProgram(std::vector<std::string> args) {
-  args.insert(args.begin(), "vorkant-cli");
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  int code = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
 
 // A run on the bundled structure, or on the one given.
 CliRun Cli(std::vector<std::string> args, const std::string& structure = Structure) {
