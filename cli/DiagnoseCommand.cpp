@@ -44,9 +44,9 @@ nlohmann::ordered_json ProblemJson(const tProblem& problem) {
   if (!place.Row.empty()) json["row"] = Win1251ToUtf8(place.Row);
   if (place.Column >= 0) {
     json["tableColumn"] = place.Column;
-    json["caption"] = Win1251ToUtf8(place.Caption);
+    if (!place.Caption.empty()) json["caption"] = Win1251ToUtf8(place.Caption);
     json["value"] = Win1251ToUtf8(place.Value);
-    json["expectedType"] = Win1251ToUtf8(place.ExpectedType);
+    if (!place.ExpectedType.empty()) json["expectedType"] = Win1251ToUtf8(place.ExpectedType);
   }
   json["message"] = Win1251ToUtf8(problem.Text);
   return json;

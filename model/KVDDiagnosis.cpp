@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <map>
 #include <mutex>
 #include <set>
 #include <tuple>
@@ -65,11 +66,19 @@ public:
     };
     std::stable_sort(Problems.begin(), Problems.end(),
                      [&](const tProblem& a, const tProblem& b) { return key(a) < key(b); });
-    // The pre-scans and the tables read the same file: a file that fails fails both.
-    std::set<std::tuple<std::string, int, int, std::string>> seen;
-    std::erase_if(Problems, [&](const tProblem& p) {
-      return !seen.emplace(p.Place.File, p.Place.Line, p.Place.LineColumn, p.Text).second;
-    });
+    // The pre-scans and the tables read the same file: a file that fails fails both. Problems
+    // given twice stand among those of their place.
+    size_t kept = 0, placeBegins = 0;
+    for (tProblem& problem : Problems) {
+      if (kept > 0 && key(Problems[kept - 1]) != key(problem)) placeBegins = kept;
+      const auto place = Problems.begin() + static_cast<std::ptrdiff_t>(placeBegins);
+      const auto end = Problems.begin() + static_cast<std::ptrdiff_t>(kept);
+      if (std::any_of(place, end, [&](const tProblem& p) { return p.Text == problem.Text; }))
+        continue;
+      if (&Problems[kept] != &problem) Problems[kept] = std::move(problem);
+      ++kept;
+    }
+    Problems.resize(kept);
     return std::move(Problems);
   }
 
@@ -147,50 +156,83 @@ void ScanStartPositions(tKVDStructureData& data, const tDiagnosisRequest& reques
                                  request.StartPositions);
 }
 
+// The lines of a table's rows, counted once when first asked for: most tables have no problem.
+class tRowLines {
+public:
+  explicit tRowLines(const tKVDTable& table) : Table(table) {}
+  int operator()(int row) {
+    if (Lines.empty()) Lines = Table.RowLineNumbers();
+    return Lines[static_cast<size_t>(row)];
+  }
+
+private:
+  const tKVDTable& Table;
+  std::vector<int> Lines;
+};
+
 // Rows are found by their names; a name given twice, or alike but for letter case, finds the
 // first row only, and the load refuses it.
 void CheckRowNames(const tKVDStructureData& data, const std::filesystem::path& folder,
                    tCollector& problems) {
   for (int position = 0; position < 3; ++position) {
     const tKVDTable& table = data.Table(position);
+    tRowLines lineOf(table);
     for (auto [row, first] : table.ShadowedRows()) {
       const std::string name = table.RowName(row), firstName = table.RowName(first);
-      problems.Add(
-          {tSeverity::Error,
-           PlaceIn(PathText(data.TableFilePath(folder, position)), table.RowLineNumber(row), name),
-           name == firstName
-               ? fmt::format("row name \"{}\" is given twice (first on line {}); rows "
-                             "are found by name",
-                             name, table.RowLineNumber(first))
-               : fmt::format("row name \"{}\" differs from \"{}\" (line {}) only in "
-                             "letter case; rows are found by name",
-                             name, firstName, table.RowLineNumber(first))});
+      problems.Add({tSeverity::Error,
+                    PlaceIn(PathText(data.TableFilePath(folder, position)), lineOf(row), name),
+                    name == firstName
+                        ? fmt::format("row name \"{}\" is given twice (first on line {}); rows "
+                                      "are found by name",
+                                      name, lineOf(first))
+                        : fmt::format("row name \"{}\" differs from \"{}\" (line {}) only in "
+                                      "letter case; rows are found by name",
+                                      name, firstName, lineOf(first))});
     }
   }
+}
+
+constexpr tUnitText UnitTexts[] = {tUnitText::Singular, tUnitText::Plural, tUnitText::Description};
+
+// The entry names of the string files that hold units' texts, by file: the files' own lookup
+// compares by collation, too slow for every unit of a large table.
+std::map<int, std::unordered_set<std::string_view>> UnitTextKeys(const tKVDStructureData& data) {
+  std::map<int, std::unordered_set<std::string_view>> keys;
+  for (tUnitText text : UnitTexts) {
+    const int file = UnitTextFile(text);
+    if (file >= data.StringFileCount() || keys.contains(file)) continue;
+    const tStringList& entries = data.StringFile(file).Entries();
+    for (int e = 0; e < entries.Count(); ++e) keys[file].insert(entries.NameAt(e));
+  }
+  return keys;
 }
 
 // The editor shows each unit's names and description from the string files; a string whose
 // unit is gone is shown nowhere.
 void CheckUnitTexts(const tKVDStructureData& data, const std::filesystem::path& folder,
                     tCollector& problems) {
-  constexpr tUnitText Texts[] = {tUnitText::Singular, tUnitText::Plural, tUnitText::Description};
+  const std::map<int, std::unordered_set<std::string_view>> stringKeys = UnitTextKeys(data);
   const tKVDTable& units = data.Table(TableUnits);
   const std::string unitFile = PathText(data.TableFilePath(folder, TableUnits));
   std::unordered_set<std::string> keys;
+  tRowLines lineOf(units);
   for (int r = 0; r < units.RowCount(); ++r) {
     const std::string key(units.Row(r).CellText(ColumnUnitKey));
     keys.insert(key);
-    for (tUnitText text : Texts) {
+    // One problem per unit, naming every text it lacks.
+    std::string missing;
+    for (tUnitText text : UnitTexts) {
       const int file = UnitTextFile(text);
-      if (file >= data.StringFileCount() ||
-          data.StringFile(file).Entries().IndexOfName(UnitTextKey(key, text)) >= 0)
+      if (!stringKeys.contains(file) || stringKeys.at(file).contains(UnitTextKey(key, text)))
         continue;
-      problems.Add({tSeverity::Warning, PlaceIn(unitFile, units.RowLineNumber(r), key),
-                    fmt::format("unit \"{}\" has no string \"{}\" in {}", key,
-                                UnitTextKey(key, text), data.StringFileName(file))});
+      missing += fmt::format("{}\"{}\" in {}", missing.empty() ? "" : ", ", UnitTextKey(key, text),
+                             data.StringFileName(file));
     }
+    if (!missing.empty())
+      problems.Add({tSeverity::Warning, PlaceIn(unitFile, lineOf(r), key),
+                    fmt::format("unit \"{}\" has no string {}", key, missing)});
   }
-  for (tUnitText text : Texts) {
+  for (tUnitText text : UnitTexts) {
     const int file = UnitTextFile(text);
     if (file >= data.StringFileCount()) continue;
     const std::string suffix = UnitTextKey("", text);
@@ -216,20 +258,25 @@ void CheckPatchableTexts(const tKVDStructureData& data, const std::filesystem::p
   for (int position = 0; position < 3; ++position) {
     const tKVDTable& table = data.Table(position);
     const std::string file = PathText(data.TableFilePath(folder, position));
+    tRowLines lineOf(table);
     for (int r = 0; r < table.RowCount(); ++r) {
       const std::string name = table.RowName(r);
       std::string_view problem =
           table.Kind() == KindFixedRows ? std::string_view() : PatchKeyProblem(name);
       if (!problem.empty())
-        problems.Add({tSeverity::Warning, PlaceIn(file, table.RowLineNumber(r), name),
+        problems.Add({tSeverity::Warning, PlaceIn(file, lineOf(r), name),
                       fmt::format("row name \"{}\" {}: {}", name, problem, uncarried)});
       if (table.Row(r).Format().find(UnchangedMarker) == std::string::npos) continue;
-      for (int c = 0; c < table.ColumnCount(); ++c)
-        if (table.Row(r).CellText(c) == UnchangedMarker)
-          problems.Add({tSeverity::Warning, PlaceIn(file, table.RowLineNumber(r), name),
-                        fmt::format("row \"{}\", column {}: the text \"{}\" is the unchanged "
-                                    "mark of patches; {}",
-                                    name, c, UnchangedMarker, uncarried)});
+      for (int c = 0; c < table.ColumnCount(); ++c) {
+        if (table.Row(r).CellText(c) != UnchangedMarker) continue;
+        tProblemPlace place = PlaceIn(file, lineOf(r), name);
+        place.Column = c;
+        place.Value = UnchangedMarker;
+        problems.Add({tSeverity::Warning, place,
+                      fmt::format("row \"{}\", column {}: the text \"{}\" is the unchanged "
+                                  "mark of patches; {}",
+                                  name, c, UnchangedMarker, uncarried)});
+      }
     }
   }
   for (int i = 0; i < data.StringFileCount(); ++i) {

@@ -770,11 +770,20 @@ std::vector<std::pair<int, int>> tKVDTable::ShadowedRows() const {
   return pairs;
 }
 
-int tKVDTable::RowLineNumber(int i) const {
-  if (!Layout || static_cast<size_t>(i) >= Layout->Rows.size()) return 0;
-  const std::string_view before =
-      std::string_view(Layout->Bytes).substr(0, Layout->Rows[static_cast<size_t>(i)].Begin);
-  return static_cast<int>(std::count(before.begin(), before.end(), '\n')) + 1;
+std::vector<int> tKVDTable::RowLineNumbers() const {
+  std::vector<int> lines(Rows.size(), 0);
+  if (!Layout || Layout->Rows.size() != Rows.size()) return lines;
+  const std::string_view bytes = Layout->Bytes;
+  size_t counted = 0;
+  int line = 1;
+  for (size_t r = 0; r < Rows.size(); ++r) {
+    const size_t begin = Layout->Rows[r].Begin;
+    line += static_cast<int>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(counted),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(begin), '\n'));
+    counted = begin;
+    lines[r] = line;
+  }
+  return lines;
 }
 
 std::vector<std::string> tKVDTable::NameAliases() const {

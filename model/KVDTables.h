@@ -329,8 +329,8 @@ public:
   // The same pairs as rows: each row whose name finds an earlier row instead of itself (a name
   // given twice, or alike but for letter case), with the row it finds.
   std::vector<std::pair<int, int>> ShadowedRows() const;
-  // The line of the file where row i begins (from 1); 0 for a table not read from a file.
-  int RowLineNumber(int i) const;
+  // For each row, the line of the file where it begins (from 1); 0 for a row not read from it.
+  std::vector<int> RowLineNumbers() const;
 
   int RowCount() const { return static_cast<int>(Rows.size()); }
   int ColumnCount() const { return static_cast<int>(Columns->size()); }
