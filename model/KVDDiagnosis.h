@@ -32,8 +32,9 @@ struct tDiagnosisRequest {
 // applied in turn. The problems are sorted by file, line and column, each given once.
 std::vector<tProblem> DiagnoseDataFolder(tKVDStructureData& data, const tDiagnosisRequest& request);
 
-// The checks of that diagnosis on a data set already in memory, as edited: its files named as
-// they stand in folder. Cells and files read, so they need no check.
+// The checks of that diagnosis that look at what a data set holds, for one in memory as edited
+// (its cells converted when they were read or typed); its files are named as they stand in
+// folder.
 std::vector<tProblem> DiagnoseLoadedData(const tKVDStructureData& data,
                                          const std::filesystem::path& folder);
 

@@ -2,9 +2,20 @@
 // What every page of the main window offers it: the window walks its pages in order and never
 // calls a page by its own names.
 
+#include <string>
+
 class QString;
 
 namespace vorkant {
+
+// A place of the data set to show: a row of a table (Table, the row's Name, a Column or -1) or
+// an entry of a string file (StringFile, the string's key or the sub-list's Name).
+struct tDataPlace {
+  int Table = -1;
+  int StringFile = -1;
+  std::string Name;
+  int Column = -1;
+};
 
 class TEditHistory;
 class tKVDEdit;
@@ -29,6 +40,9 @@ public:
   // data, keeping its own pending edits; with select, it brings the first change into view.
   // True when the edit changed data the page shows.
   virtual bool ShowEdit(const tKVDEdit& edit, bool select) = 0;
+  // Brings the place into view, the control of its column focused; false when the page does not
+  // show it.
+  virtual bool ShowPlace(const tDataPlace& place) = 0;
 
   // The history that takes the page's committed edits; none changes the data at once.
   void SetHistory(TEditHistory* history) { History = history; }

@@ -447,7 +447,18 @@ void TLocEditor::SelectChange(const tKVDEdit& edit) {
   } else if (!edit.StringFiles().empty()) {
     file = edit.StringFiles().front().File;
   }
-  if (file < 0) return;
+  if (file >= 0) SelectEntry(file, string, subList);
+}
+
+bool TLocEditor::ShowPlace(const tDataPlace& place) {
+  if (!Data || place.StringFile < 0 || place.StringFile >= Data->StringFileCount()) return false;
+  const bool subList = Data->StringFile(place.StringFile).SubListNamed(place.Name) != nullptr;
+  SelectEntry(place.StringFile, subList ? std::string() : place.Name,
+              subList ? place.Name : std::string());
+  return true;
+}
+
+void TLocEditor::SelectEntry(int file, const std::string& string, const std::string& subList) {
   {
     const QSignalBlocker quiet(tcMain);
     tcMain->setCurrentIndex(file);

@@ -55,6 +55,7 @@ public:
   void DropPending() override { RevertSubListText(); }
   bool HasPendingEdits() override;
   bool ShowEdit(const tKVDEdit& edit, bool select) override;
+  bool ShowPlace(const tDataPlace& place) override;
 
   // From PostEditors, before every save and patch operation and by the accept action: commits
   // every pending edit, an open cell edit of either grid and, when the text page is in front,
@@ -114,6 +115,9 @@ private:
   void ShowStringFile(int index);
   // Brings the first string or sub-list that the edit changed into view.
   void SelectChange(const tKVDEdit& edit);
+  // The file's page shown with the string of that key, or else the sub-list of that name,
+  // selected.
+  void SelectEntry(int file, const std::string& string, const std::string& subList);
   void SelectString(const std::string& key);
   void SelectSubList(const std::string& name);
   // Commits the change of the shown sub-list's items as one step.

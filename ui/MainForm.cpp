@@ -4,6 +4,7 @@
 #include "Codec.h"
 #include "DataFolderLock.h"
 #include "DataPaths.h"
+#include "DiagnosisPanel.h"
 #include "Dialogs.h"
 #include "IniProfile.h"
 #include "LocEditFrame.h"
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <fmt/format.h>
 
@@ -208,6 +210,9 @@ void TfmMain::CreateActions() {
        &TfmMain::actRedoExecute},
       {&actExit, "actExit", "Выход", "Закрыть редактор", QKeySequence("Ctrl+Q"),
        QStyle::SP_DialogCloseButton, &TfmMain::actExitExecute},
+      {&actCheckData, "actCheckData", "Проверить данные",
+       "Найти все ошибки и предупреждения в редактируемых данных", QKeySequence("F7"),
+       QStyle::SP_MessageBoxWarning, &TfmMain::actCheckDataExecute},
   };
   for (const Definition& d : definitions) {
     auto* action = new QAction(style()->standardIcon(d.Icon), d.Caption, this);
@@ -231,7 +236,7 @@ void TfmMain::CreateMenuAndToolBar() {
   // Alt with the underlined letter opens a menu.
   QMenu* settings = menuBar()->addMenu(QStringLiteral("&Настройки"));
   settings->addActions({actSaveData, actLoadGameData, actLoadStandardData, actLoadData,
-                        actSaveGameData, actSaveStandardData, actSaveDataAs});
+                        actSaveGameData, actSaveStandardData, actSaveDataAs, actCheckData});
   settings->addSeparator();
   settings->addAction(actExit);
   QMenu* patches = menuBar()->addMenu(QStringLiteral("&Патчи"));
@@ -269,6 +274,13 @@ void TfmMain::CreatePages() {
   PageControl1->addTab(leMain, QStringLiteral("Локализация"));
   PageControl1->setCurrentIndex(0);
   setCentralWidget(PageControl1);
+  DiagnosisPanel = new TDiagnosisPanel(this);
+  addDockWidget(Qt::BottomDockWidgetArea, DiagnosisPanel);
+  DiagnosisPanel->hide();
+  // Once the clicks are handled: the list's own handling of them would take the focus back.
+  connect(DiagnosisPanel, &TDiagnosisPanel::PlaceChosen, this, [this](const tProblemPlace& place) {
+    QTimer::singleShot(0, this, [this, place] { RunGuarded([&] { ShowProblemPlace(place); }); });
+  });
 }
 
 std::vector<TEditorPage*> TfmMain::EditorPages() const {
@@ -343,9 +355,10 @@ bool TfmMain::FormCreate() {
   SetSettingsFile(ProgramFolder / (Arguments.isEmpty() ? std::string("Vorkant.INI")
                                                        : Arguments.front().toStdString() + ".ini"));
   tIniProfile settings(SettingsFile);
+  StructureFile =
+      ProgramFolder / SettingPath(settings.ReadValue("Options", "Struc", "kvdstruc.ini"));
   try {
-    DataSet = std::make_unique<tKVDStructureData>(
-        ProgramFolder / SettingPath(settings.ReadValue("Options", "Struc", "kvdstruc.ini")));
+    DataSet = std::make_unique<tKVDStructureData>(StructureFile);
   } catch (const std::exception& e) {
     ShowText(WithReason(SettingsDamaged, e));
     return false;
@@ -355,6 +368,7 @@ bool TfmMain::FormCreate() {
     std::filesystem::path game =
         SettingPath(settings.ReadValue("Directories", "Game", DefaultGameFolder));
     std::string startpos = settings.ReadValue("Options", "Startpos", "");
+    StartPosition = startpos;
     if (!StartPositionNameIsPlain(startpos)) return false;
     PatchFilter = PatchFilterForQt(ToQt(
         settings.ReadValue("Options", "PatchFilter", Utf8ToWin1251("Файлы патчей KVD|*.kvt"))));
@@ -492,6 +506,7 @@ bool TfmMain::LoadFolderAsked(const std::filesystem::path& folder, const QString
   } catch (const std::exception& e) {
     ShowText(WithReason(Lines({failure, DataKept}), e));
   }
+  OfferFolderDiagnosis(folder);
   return false;
 }
 

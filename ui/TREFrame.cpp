@@ -110,6 +110,40 @@ QWidget* TTableRowEditor::FindTaggedComponent(int tag) const {
   return nullptr;
 }
 
+namespace {
+
+// Every tab sheet that holds the control becomes the current one of its tab control.
+void RevealInTabs(QWidget& control) {
+  for (QWidget* shown = &control; shown; shown = shown->parentWidget()) {
+    QWidget* stack = shown->parentWidget();
+    auto* tabs = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr);
+    if (tabs && tabs->indexOf(shown) >= 0) tabs->setCurrentWidget(shown);
+  }
+}
+
+// The grid's row of a whole column; -1 when it has none.
+int ColumnRow(const ValueListEditor& grid, int column) {
+  for (int row = 0; row < grid.rowCount(); ++row)
+    if (grid.Code(row) == column) return row;
+  return -1;
+}
+
+} // namespace
+
+bool TTableRowEditor::FocusColumn(int column) {
+  for (const QPointer<QWidget>& control : Tagged) {
+    if (!control) continue;
+    auto* grid = qobject_cast<ValueListEditor*>(control.data());
+    const int row = grid ? ColumnRow(*grid, column) : -1;
+    if (grid ? row < 0 : ControlTag(*control) != column + 1) continue;
+    RevealInTabs(*control);
+    if (grid) grid->setCurrentCell(row, 1);
+    control->setFocus();
+    return true;
+  }
+  return false;
+}
+
 std::string TTableRowEditor::StringOf(int file, std::string_view key) const {
   return file < Data().StringFileCount() ? Data().StringFile(file).ValueOf(key) : std::string();
 }

@@ -80,6 +80,20 @@ void TTableEditorPage::ShowCurrentRow() {
   Editor->ShowControls();
 }
 
+bool TTableEditorPage::ShowPlace(const tDataPlace& place) {
+  if (!Data || place.Table != TablePosition) return false;
+  const tKVDTable& table = Data->Table(TablePosition);
+  for (int row = 0; row < table.RowCount(); ++row) {
+    if (table.RowName(row) != place.Name) continue;
+    if (SelectRow(row)) {
+      RevealCurrentRow();
+      if (place.Column >= 0) Editor->FocusColumn(place.Column);
+    }
+    return true;
+  }
+  return false;
+}
+
 bool TTableEditorPage::SelectRow(std::optional<int> position) {
   const std::optional<int> current = Working.CurrentPosition();
   if (position == current) return true;

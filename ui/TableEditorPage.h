@@ -28,6 +28,9 @@ public:
   void CommitPending() override { CommitRow(); }
   void DropPending() override { ShowCurrentRow(); }
   bool HasPendingEdits() override;
+  // A row of this page's table, by its name; the user is asked first, as when another row is
+  // chosen, when the current row's edits changed it.
+  bool ShowPlace(const tDataPlace& place) override;
 
 protected:
   // question: asked when the selection leaves a changed row; stepKind: names the row's kind in
@@ -52,6 +55,8 @@ protected:
   virtual void RowCommitted() {}
   // The list's focus back on the current row, after the user chose to stay on it.
   virtual void FocusCurrentItem() = 0;
+  // The list's item of the current row current and in view.
+  virtual void RevealCurrentRow() { FocusCurrentItem(); }
 
   tKVDStructureData* Data = nullptr;
   tKVDWorkingRow Working;

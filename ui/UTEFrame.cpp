@@ -503,6 +503,18 @@ void TUnitTableEditor::FocusCurrentItem() {
   lvUnits->setCurrentItem(item);
 }
 
+void TUnitTableEditor::RevealCurrentRow() {
+  if (const std::optional<int> current = Working.CurrentPosition()) ShowTabOf(*current);
+  RebuildList();
+}
+
+void TUnitTableEditor::ShowTabOf(int position) {
+  if (TabOf(position) == ShownTab()) return;
+  QSignalBlocker quiet(tcUnits);
+  tcUnits->setCurrentIndex(TabOf(position));
+  pnTroopFilter->setVisible(ShownTab() == TabTroops);
+}
+
 TUnitTableEditor::TTab TUnitTableEditor::TabOf(int position) const {
   const tKVDTableRow* unit = TableRow(position);
   if (!unit || IsTroop(*unit)) return TabTroops;
@@ -523,11 +535,7 @@ bool TUnitTableEditor::ShowEdit(const tKVDEdit& edit, bool select) {
       // Nothing is pending now: moving to the changed unit asks nothing.
       Working.SetCurrent(rows.front());
       ShowCurrentRow();
-      if (TabOf(rows.front()) != ShownTab()) {
-        QSignalBlocker quiet(tcUnits);
-        tcUnits->setCurrentIndex(TabOf(rows.front()));
-        pnTroopFilter->setVisible(ShownTab() == TabTroops);
-      }
+      ShowTabOf(rows.front());
     }
   }
   RebuildList();
