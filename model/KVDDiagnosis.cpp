@@ -271,7 +271,7 @@ void CheckPatchableTexts(const tKVDStructureData& data, const std::filesystem::p
         if (table.Row(r).CellText(c) != UnchangedMarker) continue;
         tProblemPlace place = PlaceIn(file, lineOf(r), name);
         place.Column = c;
-        place.Value = UnchangedMarker;
+        place.Value = std::string(UnchangedMarker);
         problems.Add({tSeverity::Warning, place,
                       fmt::format("row \"{}\", column {}: the text \"{}\" is the unchanged "
                                   "mark of patches; {}",

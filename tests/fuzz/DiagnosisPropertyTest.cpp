@@ -12,20 +12,20 @@ namespace {
 
 const std::filesystem::path Fixtures = VORKANT_FIXTURES;
 
+// The bytes of every file under the folder.
+void AddFilesUnder(const std::filesystem::path& folder, std::vector<std::string>& inputs) {
+  for (const auto& file : std::filesystem::recursive_directory_iterator(folder))
+    if (file.is_regular_file()) {
+      std::ifstream in(file.path(), std::ios::binary);
+      inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    }
+}
+
 std::vector<std::string> CorpusInputs() {
   std::vector<std::string> inputs;
-  for (const auto& file : std::filesystem::recursive_directory_iterator(Fixtures / "fuzz"))
-    if (file.is_regular_file()) {
-      std::ifstream in(file.path(), std::ios::binary);
-      inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-    }
+  AddFilesUnder(Fixtures / "fuzz", inputs);
   // The game's own files too, each put in place of every other.
-  for (const auto& file :
-       std::filesystem::recursive_directory_iterator(Fixtures / "diagnose" / "clean-game"))
-    if (file.is_regular_file()) {
-      std::ifstream in(file.path(), std::ios::binary);
-      inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-    }
+  AddFilesUnder(Fixtures / "diagnose" / "clean-game", inputs);
   return inputs;
 }
 
