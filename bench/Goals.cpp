@@ -149,6 +149,8 @@ std::vector<tGoal> Goals() {
              Counter("process/check/x50", RatioCounter)),
       AtMost("process/check/x50: peak memory beside the size of the files", 3, "x",
              PeakToFiles("process/check/x50")),
+      AtMost("process/diagnose/x50: time beside `check` on the same folder", 1.5, "x",
+             Counter("process/diagnose/x50", RatioCounter)),
       Linear("units/load"),
       AtMost("units/load/100000 beside its floor", 10, "x", FloorRatio("units/load/100000")),
       AtMost("strings/load/1000000 beside its floor", 5, "x", FloorRatio("strings/load/1000000")),

@@ -1,5 +1,6 @@
 // Whole programs as a user starts them, each a child process from its start to its end:
-// vorkant-cli checking the demo game grown 50x beside wc -l over the same files; vorkant-cli
+// vorkant-cli checking the demo game grown 50x beside wc -l over the same files, and diagnosing
+// it beside checking it; vorkant-cli
 // making and applying the patch of the edited x10 set beside GNU diff and patch; and the editor
 // starting on the demo game until its window is shown. Showing that patch and the difference of
 // the two folders go beside the same GNU diff; ten parts of that patch merged into one beside
@@ -67,6 +68,13 @@ void CheckScaled(benchmark::State& state) {
   for (const auto& file : files) count.Arguments.push_back(file.string());
   Report(state, MeasurePaired({{Cli({"check", folder.string()})}}, {{count}}, Pairs));
   state.counters[FileBytesCounter] = TotalSize(files);
+}
+
+// The diagnosis reads what check reads and goes on past problems; on a folder without any it
+// should cost little more.
+void DiagnoseScaled(benchmark::State& state) {
+  const std::string folder = tInputs::Get().DataSet(CheckScale, tVersion::Base).string();
+  Report(state, MeasurePaired({{Cli({"diagnose", folder})}}, {{Cli({"check", folder})}}, Pairs));
 }
 
 const std::filesystem::path& Base() {
@@ -214,6 +222,8 @@ void StartEditor(benchmark::State& state) {
 void RegisterProcessBenchmarks() {
   RegisterProcess("process/check/x50", Guarded(CheckScaled),
                   {"vorkant-cli check x50", "wc -l FILES"});
+  RegisterProcess("process/diagnose/x50", Guarded(DiagnoseScaled),
+                  {"vorkant-cli diagnose x50", "vorkant-cli check x50"});
   RegisterProcess(
       "process/make-patch/x10", Guarded(MakePatch),
       {"vorkant-cli make-patch base edited mod.kvt", "diff -ruN base edited > mod.diff"});

@@ -2,6 +2,7 @@
 
 #include "CliSupport.h"
 #include "Codec.h"
+#include "DiagnoseCommand.h"
 #include "KVDFields.h"
 #include "KVDStruc.h"
 #include "PatchCommands.h"
@@ -155,6 +156,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                                                {"csv", tOutputFormat::Csv},
                                                {"json", tOutputFormat::Json}},
           CLI::ignore_case));
+  tDiagnoseCommand diagnose(app, NonEmpty);
 
   try {
     app.parse(argc, argv);
@@ -164,6 +166,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   }
 
   DataSetLoader loader(settings);
+  if (diagnose.Parsed()) return diagnose.Run(loader.StructurePath(), settings.StartPosition, out);
   try {
     if (check->parsed()) {
       Check(loader.Load(dir), out);

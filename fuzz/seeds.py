@@ -126,6 +126,11 @@ def main():
                         key=lambda p: p.relative_to(FIXTURE_GAME).parts)
     for i, f in enumerate(game_files):
         write("data_folder", f"{i:03}-{f.name}", bytes([i]) + f.read_bytes())
+    clean_game = FIXTURES / "diagnose" / "clean-game"
+    clean_files = sorted((p for p in clean_game.rglob("*") if p.is_file()),
+                         key=lambda p: p.relative_to(clean_game).parts)
+    for i, f in enumerate(clean_files):
+        write("diagnosis", f"{i:03}-{f.name}", bytes([i]) + f.read_bytes())
 
 
 main()

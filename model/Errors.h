@@ -21,6 +21,21 @@ private:
   std::string Message;
 };
 
+// A line of a file that does not read: where (the file and the line) and why, as fields. Its
+// text reads "FILE: line N: REASON".
+class ELineError : public EConvertError {
+public:
+  ELineError(std::string file, int line, std::string reason);
+  const std::string& File() const { return FileText; }
+  int Line() const { return LineNumber; }
+  const std::string& Reason() const { return Why; }
+
+private:
+  std::string FileText;
+  int LineNumber;
+  std::string Why;
+};
+
 // An index outside a list, or an operation the list refuses.
 class EListError : public std::exception {
 public:

@@ -314,8 +314,13 @@ private:
 // added where it was read.
 class tStringFileReader {
 public:
-  tStringFileReader(tKVDLocalisation& file, const std::filesystem::path& path)
-      : tStringFileReader(file, PathText(path), tTextReader(path, tLoneCr::Join)) {}
+  // With report, a malformed line is reported and the reading goes on.
+  tStringFileReader(tKVDLocalisation& file, const std::filesystem::path& path,
+                    const tProblemReport* report = nullptr)
+      : tStringFileReader(file, PathText(path), tTextReader(path, tLoneCr::Join)) {
+    Report = report;
+    FilePath = path;
+  }
   tStringFileReader(tKVDLocalisation& file, std::string path, tTextReader reader)
       : File(file), Path(std::move(path)), Reader(std::move(reader)) {
     for (int i = 0; i < File.Count(); ++i) ListedNames.Add(File.NameAt(i));
@@ -338,8 +343,11 @@ private:
   tKVDLocalisation& File;
   std::string Path;
   tTextReader Reader;
+  const tProblemReport* Report = nullptr;
+  std::filesystem::path FilePath;
   int LineNumber = 0;
   std::string CurrentKey;
+  int CurrentKeyLine = 0;
   std::string JoinedValue;
   tStringList* OpenList = nullptr;
   std::vector<tStringList::tNewEntry> Waiting; // entries read, not yet in the file's list
@@ -352,7 +360,11 @@ private:
         std::string_view line = WithoutComment(NextLine());
         if (!line.empty()) ReadLine(line);
       } catch (const EConvertError& e) {
-        throw EConvertError(fmt::format("{}: {}", Where(), e.what()));
+        Fail(ELineError(Path, LineNumber, e.what()));
+      } catch (const EListError& e) {
+        if (!Report) throw;
+        (*Report)(ELineError(Path, LineNumber, std::string(ItemOutsideSubList)), tSeverity::Error,
+                  FilePath);
       }
     }
   }
@@ -385,7 +397,27 @@ private:
     return list;
   }
 
+  static constexpr std::string_view ItemOutsideSubList = "sub-list item outside a sub-list";
+
   std::string Where() const { return fmt::format("{}: line {}", Path, LineNumber); }
+
+  void Fail(const ELineError& failure) {
+    if (!Report) throw failure;
+    (*Report)(failure, tSeverity::Error, FilePath);
+  }
+
+  // A key read again adds a second string, or in the one-line form is dropped: the game reads
+  // one of them.
+  void WarnOfRepeatedKey() {
+    if (!Report || !ListedNames.MayHold(CurrentKey)) return;
+    ListWaiting();
+    const int i = File.EntryList.IndexOfName(CurrentKey);
+    if (i >= 0 && !File.SubListAt(i))
+      (*Report)(ELineError(Path, CurrentKeyLine,
+                           fmt::format("string key \"{}\" is defined more than once in the file",
+                                       CurrentKey)),
+                tSeverity::Warning, FilePath);
+  }
 
   // The line named in messages is the one that holds the carriage return.
   std::string_view NextLine() {
@@ -419,7 +451,7 @@ private:
       if (Holds(name, "=")) throw EConvertError(fmt::format("sub-list \"{}\" holds \"=\"", name));
       OpenList = &ProvideSubList(Concat({"_", name}));
     } else if (line.starts_with("@{")) {
-      if (!OpenList) throw EListError(fmt::format("{}: sub-list item outside a sub-list", Where()));
+      if (!OpenList) throw EListError(fmt::format("{}: {}", Where(), ItemOutsideSubList));
       OpenList->Add(std::string(QuotedPart(line)));
     }
     // Any other "@" line means nothing to the editor.
@@ -428,16 +460,22 @@ private:
   void ReadKeyLine(std::string_view line) {
     OpenList = nullptr;
     CurrentKey = QuotedPart(line);
+    CurrentKeyLine = LineNumber;
     if (Holds(CurrentKey, "="))
       throw EConvertError(fmt::format("key \"{}\" holds \"=\"", CurrentKey));
     std::string_view rest = line.substr(std::min(line.size(), CurrentKey.size() + 4));
     // In the one-line form the first value of a key wins.
-    if (Holds(rest, "{\"") && FindName(CurrentKey, false) < 0) AddString(rest);
+    if (!Holds(rest, "{\"")) return;
+    if (FindName(CurrentKey, false) < 0)
+      AddString(rest);
+    else
+      WarnOfRepeatedKey();
   }
 
   void AddString(std::string_view from) {
     // Only names beginning with "_" can be a sub-list's.
     if (CurrentKey.starts_with('_')) FindName(CurrentKey, false);
+    WarnOfRepeatedKey();
     Add(CurrentKey, CollectValue(from));
   }
 
@@ -484,8 +522,17 @@ void tKVDLocalisation::Clear() {
 }
 
 void tKVDLocalisation::LoadFromFile(const std::filesystem::path& path) {
+  ReadFile(path, nullptr);
+}
+
+void tKVDLocalisation::LoadReporting(const std::filesystem::path& path,
+                                     const tProblemReport& report) {
+  ReadFile(path, &report);
+}
+
+void tKVDLocalisation::ReadFile(const std::filesystem::path& path, const tProblemReport* report) {
   Clear();
-  tStringFileReader reader(*this, path);
+  tStringFileReader reader(*this, path, report);
   reader.ReadAll();
   ReadBytes = std::make_shared<const std::string>(reader.TakeBytes());
   ReadStamp = ChangeStamp();

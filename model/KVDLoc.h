@@ -2,6 +2,7 @@
 // The game's string files: key/value strings and keyed sub-lists (ordered lists of texts that
 // the game indexes by position).
 
+#include "KVDProblems.h"
 #include "StringList.h"
 
 #include <cstdint>
@@ -46,6 +47,9 @@ public:
   // this empty; a malformed line raises EConvertError (EListError for a sub-list item outside a
   // sub-list) naming the file and line, and the entries read before it stay.
   virtual void LoadFromFile(const std::filesystem::path& path);
+  // Reads the file as LoadFromFile does, going on past a malformed line: each is reported as an
+  // error (ELineError), and a key given a second string as a warning.
+  void LoadReporting(const std::filesystem::path& path, const tProblemReport& report);
   // Writes the file atomically: the very bytes it was read from while it holds what was read
   // from them, else the whole file anew. A text the format cannot carry raises EConvertError
   // before anything is written.
@@ -112,6 +116,7 @@ private:
   bool HoldsWhatWasRead() const;
 
   void Clear();
+  void ReadFile(const std::filesystem::path& path, const tProblemReport* report);
   int FindName(std::string_view name, bool subList) const;
   tStringList& ProvideSubList(std::string_view name);
   void ApplySubList(std::string_view name, const tStringList& items);

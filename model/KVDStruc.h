@@ -66,6 +66,11 @@ using tPatchWarnings = std::vector<std::string>;
 // Asked with the warnings before a patch is written; true writes it all the same.
 using tPatchConfirm = std::function<bool(const tPatchWarnings&)>;
 
+// Why a row name would not read back from a patch as the same name; empty when it would.
+std::string_view PatchKeyProblem(std::string_view key);
+// The same for the name of a string file's entry, a string's key or a sub-list's name.
+std::string_view PatchEntryProblem(std::string_view name, bool subList);
+
 class tKVDStructureData {
 public:
   // Reads the structure description and builds the lists, tables and string files.
@@ -96,6 +101,9 @@ public:
   // Reads every table and string file of the folder; on failure the data set stays as it was.
   // A save into the folder that stopped part-way is finished first.
   void LoadDirectory(const std::filesystem::path& dataFolder);
+  // Reads the folder as LoadDirectory does, going on past every problem: each is reported, a
+  // file that does not read counts as empty, and the data set holds what could be read.
+  void DiagnoseDirectory(const std::filesystem::path& dataFolder, const tProblemReport& report);
   // Runs step as one whole: when it fails, the tables, the string files and the lists a folder
   // load sets are as they were before, and the failure goes on. When it succeeds, the copy of
   // the contents it kept is handed back.
@@ -157,6 +165,9 @@ public:
   void CheckTablesReload(const std::vector<std::string>& tolerated = {}) const;
   // The pairs of rows whose names differ only in letter case, each text naming the file.
   std::vector<std::string> TableNameAliases() const;
+  // Where a cell's conversion error is, with the caption and the type of its column: the
+  // editor's message and a diagnosis are both made from it.
+  tProblemPlace CellPlace(const EKVDTableError& error) const;
   std::string ConversionMessage(const EKVDTableError& error) const;
 
 private:
@@ -173,6 +184,8 @@ private:
   std::vector<const tKVDFieldClass*> FieldClasses;
 
   void LoadStructure(const std::filesystem::path& path);
+  // LoadDirectory, or with report DiagnoseDirectory.
+  void ReadDirectory(const std::filesystem::path& dataFolder, const tProblemReport* report);
   void RegisterFieldTypes();
   void BuildTables();
   void CreateStringFiles();
@@ -189,9 +202,9 @@ private:
   // A new table with the columns of the one at position, loaded from that folder's file.
   // Every string file of the folder, in order; the first that fails raises its error.
   std::vector<std::unique_ptr<tKVDLocalisation>>
-  ReadStringFiles(const std::filesystem::path& dataFolder) const;
-  std::unique_ptr<tKVDTable> ReadTableAside(const std::filesystem::path& folder,
-                                            int position) const;
+  ReadStringFiles(const std::filesystem::path& dataFolder, const tProblemReport* report) const;
+  std::unique_ptr<tKVDTable> ReadTableAside(const std::filesystem::path& folder, int position,
+                                            const tProblemReport* report = nullptr) const;
   // SaveDirectory, adding the outermost folder of each it made to made.
   void SaveDirectoryMaking(const std::filesystem::path& dataFolder,
                            std::vector<std::filesystem::path>& made, int* changed) const;

@@ -159,28 +159,69 @@ void tKVDStructureData::RestoreListsSetByAFolder(const std::vector<tStringList>&
   for (size_t i = 0; i < saved.size(); ++i) List(ListsAFolderSets[i]).CopyFrom(saved[i]);
 }
 
+namespace {
+
+// Runs one step of a load. Without report its failure ends the load; with report it is reported
+// as an error found in file, and the load goes on.
+bool Attempt(const tProblemReport* report, const std::filesystem::path& file,
+             const std::function<void()>& step) {
+  if (!report) {
+    step();
+    return true;
+  }
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    (*report)(e, tSeverity::Error, file);
+    return false;
+  }
+}
+
+} // namespace
+
 void tKVDStructureData::LoadDirectory(const std::filesystem::path& dataFolder) {
+  ReadDirectory(dataFolder, nullptr);
+}
+
+void tKVDStructureData::DiagnoseDirectory(const std::filesystem::path& dataFolder,
+                                          const tProblemReport& report) {
+  ReadDirectory(dataFolder, &report);
+}
+
+void tKVDStructureData::ReadDirectory(const std::filesystem::path& dataFolder,
+                                      const tProblemReport* report) {
   // The folder is read aside and takes the data's place only once all of it was read, so a
   // load that fails leaves the data set as it was.
   const std::vector<tStringList> savedLists = ListsSetByAFolder();
   tKVDContents read;
   // A folder that nobody saves into (a read-only game folder) is read without a lock.
-  if (HasInterruptedSave(dataFolder)) {
+  Attempt(report, dataFolder, [&] {
+    if (!HasInterruptedSave(dataFolder)) return;
     tDataFolderLock lock(dataFolder);
     CompleteInterruptedSave(dataFolder);
-  }
+  });
   try {
     // The string files need nothing the tables read: they are read on a second core. A failure
     // of the tables is still the one reported first, as the tables come first in a load.
-    auto stringFiles =
-        std::async(std::launch::async, [this, &dataFolder] { return ReadStringFiles(dataFolder); });
+    auto stringFiles = std::async(std::launch::async, [this, &dataFolder, report] {
+      return ReadStringFiles(dataFolder, report);
+    });
     // The cells of the tables are read against the names the pre-scans find.
-    ReadUnitNames(TableFilePath(dataFolder, TableUnits));
-    ReadBuildingLevels(TableFilePath(dataFolder, TableBuildings));
-    for (int position = 0; position < 3; ++position)
-      read.Tables.push_back(ReadTableAside(dataFolder, position));
+    const std::filesystem::path units = TableFilePath(dataFolder, TableUnits);
+    Attempt(report, units, [&] { ReadUnitNames(units); });
+    const std::filesystem::path buildings = TableFilePath(dataFolder, TableBuildings);
+    Attempt(report, buildings, [&] { ReadBuildingLevels(buildings); });
+    for (int position = 0; position < 3; ++position) {
+      std::unique_ptr<tKVDTable> table;
+      Attempt(report, TableFilePath(dataFolder, position),
+              [&] { table = ReadTableAside(dataFolder, position, report); });
+      read.Tables.push_back(table ? std::move(table) : NewTableLike(position));
+    }
     read.StringFiles = stringFiles.get();
-    if (StringFileCount() > LocFactionStrings) TakeDisplayNames(read.StringFiles);
+    if (StringFileCount() > LocFactionStrings)
+      Attempt(report, StringFilePath(dataFolder, LocFactionStrings),
+              [&] { TakeDisplayNames(read.StringFiles); });
   } catch (...) {
     RestoreListsSetByAFolder(savedLists);
     throw;
@@ -189,11 +230,15 @@ void tKVDStructureData::LoadDirectory(const std::filesystem::path& dataFolder) {
 }
 
 std::vector<std::unique_ptr<tKVDLocalisation>>
-tKVDStructureData::ReadStringFiles(const std::filesystem::path& dataFolder) const {
+tKVDStructureData::ReadStringFiles(const std::filesystem::path& dataFolder,
+                                   const tProblemReport* report) const {
   std::vector<std::unique_ptr<tKVDLocalisation>> files;
   for (int i = 0; i < StringFileCount(); ++i) {
     files.push_back(std::make_unique<tKVDLocalisation>());
-    files.back()->LoadFromFile(StringFilePath(dataFolder, i));
+    const std::filesystem::path path = StringFilePath(dataFolder, i);
+    tKVDLocalisation& file = *files.back();
+    Attempt(report, path,
+            [&] { report ? file.LoadReporting(path, *report) : file.LoadFromFile(path); });
   }
   return files;
 }
@@ -255,11 +300,13 @@ tKVDContents tKVDStructureData::CopyContents() const {
 }
 
 std::unique_ptr<tKVDTable> tKVDStructureData::ReadTableAside(const std::filesystem::path& folder,
-                                                             int position) const {
+                                                             int position,
+                                                             const tProblemReport* report) const {
   const tKVDTable& current = Table(position);
   std::unique_ptr<tKVDTable> table = NewTableLike(position);
   try {
-    table->LoadFromFile(TableFilePath(folder, position));
+    const std::filesystem::path path = TableFilePath(folder, position);
+    table->LoadFrom(tTextReader(path), path, report);
   } catch (EKVDTableError& e) {
     e.SetSourceTable(&current); // the table read aside is gone when the error is reported
     throw;

@@ -51,17 +51,6 @@ std::string_view ValueOf(std::string_view line) {
   return eq == std::string_view::npos ? std::string_view{} : line.substr(eq + 1);
 }
 
-// Why a row name or string key would not read back from a patch as the same key (the reader
-// trims keys, ends them at "=", takes ";" lines for comments and "[...]" lines for sections);
-// empty when it would.
-std::string_view KeyProblem(std::string_view key) {
-  if (key.find_first_of("\r\n\x1A") != std::string_view::npos) return "holds a line end";
-  if (key.find('=') != std::string_view::npos) return "holds \"=\"";
-  if (TrimBlanks(key) != key) return "begins or ends with a blank or control character";
-  if (key.starts_with(';') || key.starts_with('[')) return "begins with \";\" or \"[\"";
-  return {};
-}
-
 [[noreturn]] void RefuseKey(std::string_view file, std::string_view what, std::string_view key,
                             std::string_view problem) {
   throw EConvertError(
@@ -74,7 +63,7 @@ void RefuseUnpairedEdits(const tKVDTable& current, const tKVDTable& base, std::s
   if (current.Kind() == KindFixedRows) return;
   for (int r = 0; r < current.RowCount(); ++r) {
     const std::string name = current.RowName(r);
-    std::string_view problem = KeyProblem(name);
+    std::string_view problem = PatchKeyProblem(name);
     if (problem.empty()) continue;
     for (int b = 0; b < base.RowCount(); ++b)
       if (base.RowName(b) == name && base.Row(b).Format() != current.Row(r).Format())
@@ -85,7 +74,7 @@ void RefuseUnpairedEdits(const tKVDTable& current, const tKVDTable& base, std::s
 void WriteRowDifferences(const tStringList& lines, const std::string& file, tIniProfile& patch) {
   for (int i = 0; i < lines.Count(); ++i) {
     std::string_view line = lines.Item(i);
-    if (std::string_view problem = KeyProblem(NameOf(line)); !problem.empty())
+    if (std::string_view problem = PatchKeyProblem(NameOf(line)); !problem.empty())
       RefuseKey(file, "row", NameOf(line), problem);
     std::string_view difference = ValueOf(line);
     if (difference.find('\n') == std::string_view::npos) {
@@ -121,6 +110,24 @@ void ReadRowDifferences(const tIniProfile& patch, const std::string& file, tStri
 }
 
 } // namespace
+
+// The reader trims keys, ends them at "=", takes ";" lines for comments and "[...]" lines for
+// sections.
+std::string_view PatchKeyProblem(std::string_view key) {
+  if (key.find_first_of("\r\n\x1A") != std::string_view::npos) return "holds a line end";
+  if (key.find('=') != std::string_view::npos) return "holds \"=\"";
+  if (TrimBlanks(key) != key) return "begins or ends with a blank or control character";
+  if (key.starts_with(';') || key.starts_with('[')) return "begins with \";\" or \"[\"";
+  return {};
+}
+
+std::string_view PatchEntryProblem(std::string_view name, bool subList) {
+  const std::string_view problem = PatchKeyProblem(name);
+  // A key beginning with "_" is read back as a sub-list's.
+  if (problem.empty() && !subList && name.starts_with('_'))
+    return "begins with \"_\", the mark of a sub-list";
+  return problem;
+}
 
 bool tKVDStructureData::SavePatch(const std::filesystem::path& baseFolder,
                                   const std::filesystem::path& patchPath,
@@ -167,7 +174,7 @@ tKVDContents tKVDStructureData::ReadFolderAside(const std::filesystem::path& dat
       [&](int position) { return TableFilePath(dataFolder, position); });
   tKVDContents contents;
   for (auto& table : tables->Tables) contents.Tables.push_back(std::move(table));
-  contents.StringFiles = ReadStringFiles(dataFolder);
+  contents.StringFiles = ReadStringFiles(dataFolder, nullptr);
   contents.NameLists = std::move(tables);
   return contents;
 }
@@ -205,11 +212,8 @@ void tKVDStructureData::WriteStringFileDifference(int i, const tKVDLocalisation&
   const std::string section = LocSection(StringFileName(i));
   for (int e = 0; e < entries.Count(); ++e) {
     const tStringList* items = entries.ListAt(e);
-    std::string_view problem = KeyProblem(entries.NameAt(e));
-    // A key beginning with "_" is read back as a sub-list's.
-    if (problem.empty() && !items && entries.NameAt(e).starts_with('_'))
-      problem = "begins with \"_\", the mark of a sub-list";
-    if (!problem.empty())
+    if (std::string_view problem = PatchEntryProblem(entries.NameAt(e), items != nullptr);
+        !problem.empty())
       RefuseKey(StringFileName(i), items ? "sub-list" : "string", entries.NameAt(e), problem);
     patch.AppendValue(section, entries.NameAt(e),
                       Quoted(items ? items->JoinCommaText() : std::string(entries.ValueAt(e))));
@@ -354,35 +358,6 @@ std::vector<std::string> tKVDStructureData::TableNameAliases() const {
     for (const std::string& pair : Table(position).NameAliases())
       all.push_back(fmt::format("{}: {}", TableFileName(position), pair));
   return all;
-}
-
-std::string tKVDStructureData::ConversionMessage(const EKVDTableError& error) const {
-  static constexpr int FieldLists[3] = {ListProjectileFields, ListUnitFields, ListBuildingFields};
-  const tKVDTable* table = error.SourceTable();
-  const tStringList& fields = List(FieldLists[table ? table->Kind() : KindNamedRows]);
-  const int column = error.ColumnIndex();
-  const std::string definitionEntry =
-      column >= 0 && column < fields.Count() ? fields.Item(column) : "";
-  std::string_view definition = DelimitedField(definitionEntry, 2, '=');
-  std::string typeText;
-  size_t paren = definition.find('(');
-  if (paren != std::string_view::npos) {
-    std::string_view typeName = definition.substr(0, paren);
-    std::string_view listName = definition.substr(paren + 1, definition.size() - paren - 2);
-    typeText =
-        List(ListFieldTypes).ValueOf(typeName) + " (" + List(ListMaster).ValueOf(listName) + ")";
-  } else {
-    typeText = List(ListFieldTypes).ValueOf(definition);
-  }
-  return fmt::format("\xCE\xF8\xE8\xE1\xEA\xE0 \xEF\xF0\xE5\xEE\xE1\xF0\xE0\xE7\xEE\xE2\xE0\xED"
-                     "\xE8\xFF \xE4\xE0\xED\xED\xFB\xF5 \xE8\xE3\xF0\xFB\r\n"
-                     " \xD4\xE0\xE9\xEB: {}\r\n"
-                     " C\xF2\xF0\xEE\xEA\xE0: {}\r\n"
-                     " \xCF\xEE\xEB\xE5: {}\r\n"
-                     " \xD2\xE8\xEF: {}\r\n"
-                     " \xC7\xED\xE0\xF7\xE5\xED\xE8\xE5: {}",
-                     error.FileName(), error.RowName(), NameOf(definitionEntry), typeText,
-                     EchoedValue(error.ValueText()));
 }
 
 } // namespace vorkant

@@ -116,6 +116,14 @@ void EKVDTableError::SetFileName(std::string file) {
   Describe();
 }
 
+void EKVDTableError::SetRowLine(std::int32_t rowLine, std::string_view line) {
+  const std::string_view before = line.substr(0, std::min(CellStart, line.size()));
+  const size_t lastBreak = before.rfind('\n');
+  Line = rowLine + static_cast<std::int32_t>(std::count(before.begin(), before.end(), '\n'));
+  Column1 = static_cast<std::int32_t>(
+      (lastBreak == std::string_view::npos ? before.size() : before.size() - lastBreak - 1) + 1);
+}
+
 void EKVDTableError::Describe() {
   Message = File.empty() ? "" : "file " + File + ", ";
   Message += fmt::format("row {}", Row);
@@ -241,6 +249,7 @@ bool tTableLineReader::NextRow(std::string& line) {
   while (!Ended) {
     Begin = Reader.Offset();
     line = Reader.ReadLine();
+    BeginLine = Reader.LineNumber();
     if (!Reader.AtEnd() && line.starts_with(';')) continue;
     if (line.empty() || line[0] == '\t') break;
     if (line.ends_with("),")) {
@@ -336,17 +345,17 @@ void tKVDTableRow::Parse(std::string_view line) {
   ParseChecked(line, scratch);
 }
 
-void tKVDTableRow::ParseChecked(std::string_view line, tKVDTableRow& scratch,
-                                std::size_t fileBegin) {
+void tKVDTableRow::ParseChecked(std::string_view line, tKVDTableRow& scratch, std::size_t fileBegin,
+                                std::vector<EKVDTableError>* failures) {
   try {
-    scratch.ReadCells(line, true);
+    scratch.ReadCells(line, true, failures);
   } catch (...) {
     // Read field by field, the row fails as it always did and keeps what was read.
     MakeAllFields();
-    ReadCells(line, false);
+    ReadCells(line, false, nullptr);
     throw;
   }
-  if (!Fields.empty()) ReadCells(line, false);
+  if (!Fields.empty()) ReadCells(line, false, nullptr);
   FileLineBegin = fileBegin;
   FileLineSize = line.size();
   if (fileBegin == NotInFile)
@@ -372,15 +381,28 @@ void tKVDTableRow::CopyLineFrom(std::string_view bytes) {
   FileLineBegin = NotInFile;
 }
 
-void tKVDTableRow::ReadCells(std::string_view line, bool reread) {
+void tKVDTableRow::ReadCells(std::string_view line, bool reread,
+                             std::vector<EKVDTableError>* failures) {
   const std::int32_t levelsBefore = Levels;
-  if (Owner->Kind() == KindLevelRows) ResizeMadeFields(DelimitedField(line, 1, '\t'));
+  if (Owner->Kind() == KindLevelRows) {
+    try {
+      ResizeMadeFields(DelimitedField(line, 1, '\t'));
+    } catch (const EConvertError&) {
+      if (!failures) throw;
+      // Without a level count no other cell of the row can be read.
+      failures->push_back(EKVDTableError::CreateForValue(std::string(DelimitedField(line, 1, '\t')),
+                                                         EKVDTableError::ReasonBadValue));
+      failures->back().SetColumnIndex(0);
+      return;
+    }
+  }
   // A field parses again a text equal to its own only when its element count changed.
   reread = reread && Levels != levelsBefore;
   CellCutter cells(line);
   const int last = FieldCount() - 1;
   for (int c = 0; c <= last; ++c) {
     bool tabFollows = true;
+    const size_t cellStart = cells.Position();
     std::string_view cell = c < last ? cells.Next(tabFollows) : cells.Remainder();
     if (HasField(c)) {
       tKVDField& field = *Fields[static_cast<size_t>(c)];
@@ -389,11 +411,18 @@ void tKVDTableRow::ReadCells(std::string_view line, bool reread) {
         field.SetText(cell);
       } catch (EKVDTableError& e) {
         e.SetColumnIndex(c);
-        throw;
+        e.SetCellStart(cellStart);
+        if (!failures) throw;
+        failures->push_back(std::move(e));
       }
     }
-    if (!tabFollows)
-      throw EKVDTableError::CreateForMissingCell(c + 1, EKVDTableError::ReasonMissingCell);
+    if (!tabFollows) {
+      auto missing = EKVDTableError::CreateForMissingCell(c + 1, EKVDTableError::ReasonMissingCell);
+      missing.SetCellStart(line.size());
+      if (!failures) throw missing;
+      failures->push_back(std::move(missing));
+      return;
+    }
   }
 }
 
@@ -522,7 +551,8 @@ void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
   LoadFrom(tTextReader(path), path);
 }
 
-void tKVDTable::LoadFrom(tTextReader reader, const std::filesystem::path& path) {
+void tKVDTable::LoadFrom(tTextReader reader, const std::filesystem::path& path,
+                         const tProblemReport* report) {
   Rows.clear();
   Layout.reset();
   auto layout = std::make_shared<tFileLayout>();
@@ -532,7 +562,7 @@ void tKVDTable::LoadFrom(tTextReader reader, const std::filesystem::path& path) 
     for (std::string line; lines.NextRow(line);) {
       layout->Rows.push_back({lines.RowBegin(), lines.RowEnd()});
       Rows.push_back(UnreadRow());
-      ReadRowLine(*Rows.back(), line, lines, scratch, path);
+      ReadRowLine(*Rows.back(), line, lines, scratch, path, report);
     }
   } catch (...) {
     // The rows read so far stay; the file's bytes do not.
@@ -557,18 +587,31 @@ bool StandsAsRead(std::string_view bytes, size_t begin, size_t end, std::string_
 } // namespace
 
 void tKVDTable::ReadRowLine(tKVDTableRow& row, std::string_view line, const tTableLineReader& lines,
-                            tKVDTableRow& scratch, const std::filesystem::path& path) {
+                            tKVDTableRow& scratch, const std::filesystem::path& path,
+                            const tProblemReport* report) {
   const bool inFile = StandsAsRead(lines.Bytes(), lines.RowBegin(), lines.RowEnd(), line);
-  try {
-    row.ParseChecked(line, scratch, inFile ? lines.RowBegin() : tKVDTableRow::NotInFile);
-  } catch (EKVDTableError& e) {
+  auto place = [&](EKVDTableError& e) {
     e.SetRow(RowCount() - 1, RowName(RowCount() - 1));
     e.SetSourceTable(this);
     e.SetFileName(PathText(path));
+    e.SetRowLine(lines.RowLine(), line);
+  };
+  std::vector<EKVDTableError> failures;
+  try {
+    row.ParseChecked(line, scratch, inFile ? lines.RowBegin() : tKVDTableRow::NotInFile,
+                     report ? &failures : nullptr);
+  } catch (EKVDTableError& e) {
+    place(e);
     throw;
   } catch (const EConvertError& e) {
     // A level count that is not an integer: still a conversion error, now with its place.
     throw EConvertError(fmt::format("{}, row {}: {}", PathText(path), RowCount() - 1, e.what()));
+  }
+  // The file's bytes are the table's only once all rows are read: a row named now keeps its line.
+  if (!failures.empty()) row.CopyLineFrom(lines.Bytes());
+  for (EKVDTableError& failure : failures) {
+    place(failure);
+    (*report)(failure, tSeverity::Error, path);
   }
 }
 
@@ -732,6 +775,30 @@ std::vector<int> tKVDTable::ShadowingRows(std::vector<std::string>* pairs) const
                                  RowName(shadowing[r])));
   }
   return shadowing;
+}
+
+std::vector<std::pair<int, int>> tKVDTable::ShadowedRows() const {
+  std::vector<std::pair<int, int>> pairs;
+  const std::vector<int> shadowing = ShadowingRows(nullptr);
+  for (size_t r = 0; r < shadowing.size(); ++r)
+    if (shadowing[r] >= 0) pairs.emplace_back(static_cast<int>(r), shadowing[r]);
+  return pairs;
+}
+
+std::vector<int> tKVDTable::RowLineNumbers() const {
+  std::vector<int> lines(Rows.size(), 0);
+  if (!Layout || Layout->Rows.size() != Rows.size()) return lines;
+  const std::string_view bytes = Layout->Bytes;
+  size_t counted = 0;
+  int line = 1;
+  for (size_t r = 0; r < Rows.size(); ++r) {
+    const size_t begin = Layout->Rows[r].Begin;
+    line += static_cast<int>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(counted),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(begin), '\n'));
+    counted = begin;
+    lines[r] = line;
+  }
+  return lines;
 }
 
 std::vector<std::string> tKVDTable::NameAliases() const {

@@ -6,6 +6,7 @@
 // formatted anew, so an untouched table is written back byte for byte.
 
 #include "Errors.h"
+#include "KVDProblems.h"
 #include "StringList.h"
 #include "TextFile.h"
 
@@ -61,11 +62,19 @@ public:
   std::int32_t Reason() const { return Why; }
   const tKVDTable* SourceTable() const { return Table; }
   const std::string& FileName() const { return File; }
+  // The line of the file where the cell stands and its first byte's column there (both from 1);
+  // 0 when not known.
+  std::int32_t LineNumber() const { return Line; }
+  std::int32_t LineColumn() const { return Column1; }
 
   void SetColumnIndex(std::int32_t column);
   void SetRow(std::int32_t row, std::string name);
   void SetSourceTable(const tKVDTable* table) { Table = table; }
   void SetFileName(std::string file);
+  // Where the cell begins in its row's line (a joined row's line holds a line feed).
+  void SetCellStart(std::size_t offset) { CellStart = offset; }
+  // The row's line begins at line rowLine of the file: the cell's line and column follow.
+  void SetRowLine(std::int32_t rowLine, std::string_view line);
 
   // A plain diagnostic; the user's message is built by the data set from the members.
   const char* what() const noexcept override { return Message.c_str(); }
@@ -79,6 +88,9 @@ private:
   const tKVDTable* Table = nullptr;
   std::string File;
   std::string Message;
+  std::size_t CellStart = 0;
+  std::int32_t Line = 0;
+  std::int32_t Column1 = 0;
 
   void Describe();
 };
@@ -165,11 +177,14 @@ public:
   // Where the row line just read stands in the file's bytes, its line ends included.
   size_t RowBegin() const { return Begin; }
   size_t RowEnd() const { return Reader.Offset(); }
+  // The line of the file where the row line just read begins, from 1.
+  int RowLine() const { return BeginLine; }
   const std::string& Bytes() const { return Reader.Bytes(); }
   std::string TakeBytes() { return Reader.TakeBytes(); }
 
 private:
   size_t Begin = 0;
+  int BeginLine = 0;
   tTextReader Reader;
   bool Ended = false;
 };
@@ -241,8 +256,10 @@ private:
   void MakeAllFields() const;
   // Parse with scratch, a row of made fields of the same table, checking the cells. A line
   // that stands at fileBegin in the bytes of the file being read is not copied.
-  void ParseChecked(std::string_view line, tKVDTableRow& scratch,
-                    std::size_t fileBegin = NotInFile);
+  // With failures, a row whose cells do not convert is read all the same: each failing cell (or
+  // the first missing one) is added to failures, and its field is made from its text when asked.
+  void ParseChecked(std::string_view line, tKVDTableRow& scratch, std::size_t fileBegin = NotInFile,
+                    std::vector<EKVDTableError>* failures = nullptr);
   // Takes the line of other, a row without fields of a table of the same columns and file.
   void CopyLineOf(const tKVDTableRow& other);
   // Keeps a copy of its line, which stands in bytes: the file of the table, which a failed read
@@ -251,7 +268,8 @@ private:
   // Every made field takes its cell of line, as reading a table does. reread parses cells
   // equal to a field's text again when the level count changed, which a field's own skip of
   // equal texts does not see.
-  void ReadCells(std::string_view line, bool reread);
+  // With failures, a cell that does not convert is added to them and the reading goes on.
+  void ReadCells(std::string_view line, bool reread, std::vector<EKVDTableError>* failures);
   // Gives every made field levels + 1 elements; EConvertError for a count that is not 0..9999.
   void ResizeMadeFields(std::string_view levelCount);
   // Gives every field levels + 1 elements, as a new level count in a difference does.
@@ -269,7 +287,10 @@ public:
   // Replaces all rows by the file's. On failure the rows read so far stay, the failing one too.
   void LoadFromFile(const std::filesystem::path& path);
   // The same over a file's bytes already read; path names them in errors.
-  void LoadFrom(tTextReader reader, const std::filesystem::path& path);
+  // With report, a row whose cells do not convert is kept as it reads, and each failing cell is
+  // reported as an error (EKVDTableError with file, line, row, column and value).
+  void LoadFrom(tTextReader reader, const std::filesystem::path& path,
+                const tProblemReport* report = nullptr);
   void SaveToFile(const std::filesystem::path& path) const;
   // The bytes SaveToFile writes: for a table read from a file, that file's bytes with the lines
   // of changed rows replaced (in the file's line ends); for a table made anew, the header, the
@@ -308,6 +329,11 @@ public:
   // A description of each pair of rows whose names differ only in letter case (or in what the
   // name list ignores): no patch key tells them apart.
   std::vector<std::string> NameAliases() const;
+  // The same pairs as rows: each row whose name finds an earlier row instead of itself (a name
+  // given twice, or alike but for letter case), with the row it finds.
+  std::vector<std::pair<int, int>> ShadowedRows() const;
+  // For each row, the line of the file where it begins (from 1); 0 for a row not read from it.
+  std::vector<int> RowLineNumbers() const;
 
   int RowCount() const { return static_cast<int>(Rows.size()); }
   int ColumnCount() const { return static_cast<int>(Columns->size()); }
@@ -351,7 +377,8 @@ private:
   // Reads the row line just read by lines into row, the last of Rows; a failure names path and
   // the row.
   void ReadRowLine(tKVDTableRow& row, std::string_view line, const tTableLineReader& lines,
-                   tKVDTableRow& scratch, const std::filesystem::path& path);
+                   tKVDTableRow& scratch, const std::filesystem::path& path,
+                   const tProblemReport* report);
   // For each row, the row that first bears a name equal to its own under the name list's rule,
   // or -1 when the list does not find its name.
   std::vector<int> FirstRowsOfNames() const;

@@ -39,6 +39,10 @@ EInOutError::EInOutError(std::filesystem::path path, std::string reason)
     : FilePath(std::move(path)), SystemReason(std::move(reason)),
       Message(fmt::format("{}: {}", PathText(FilePath), SystemReason)) {}
 
+ELineError::ELineError(std::string file, int line, std::string reason)
+    : EConvertError(fmt::format("{}: line {}: {}", file, line, reason)), FileText(std::move(file)),
+      LineNumber(line), Why(std::move(reason)) {}
+
 namespace {
 
 struct DescriptorCloser {

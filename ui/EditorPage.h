@@ -2,13 +2,25 @@
 // What every page of the main window offers it: the window walks its pages in order and never
 // calls a page by its own names.
 
+#include <string>
+
 class QString;
 
 namespace vorkant {
 
+// A place of the data set to show: a row of a table (Table, the row's Name, a Column or -1) or
+// an entry of a string file (StringFile, the string's key or the sub-list's Name, an Item of the
+// sub-list or -1).
+struct tDataPlace {
+  int Table = -1;
+  int StringFile = -1;
+  std::string Name;
+  int Column = -1;
+  int Item = -1;
+};
+
 class TEditHistory;
 class tKVDEdit;
-struct tDataChange;
 class tKVDStructureData;
 
 class TEditorPage {
@@ -30,11 +42,11 @@ public:
   // data, keeping its own pending edits; with select, it brings the first change into view.
   // True when the edit changed data the page shows.
   virtual bool ShowEdit(const tKVDEdit& edit, bool select) = 0;
-  // Whether the page shows the data of a change's place (a cell, a string, a sub-list item).
-  virtual bool ShowsPlace(const tDataChange& place) const = 0;
-  // Shows such a place with its control selected, asking first, as a click would, when that
-  // leaves a row with edits.
-  virtual void ShowPlace(const tDataChange& place) = 0;
+  // Brings the place into view, the control of its column focused; false when the page does not
+  // show it.
+  virtual bool ShowPlace(const tDataPlace& place) = 0;
+  // Whether the page shows the data of the place at all.
+  virtual bool ShowsPlace(const tDataPlace& place) const = 0;
 
   // The history that takes the page's committed edits; none changes the data at once.
   void SetHistory(TEditHistory* history) { History = history; }

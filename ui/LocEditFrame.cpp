@@ -3,7 +3,6 @@
 #include "Dialogs.h"
 #include "EditHistory.h"
 #include "Errors.h"
-#include "KVDChanges.h"
 #include "KVDLoc.h"
 #include "KVDStruc.h"
 #include "QtText.h"
@@ -438,30 +437,31 @@ bool TLocEditor::ShowEdit(const tKVDEdit& edit, bool select) {
 
 void TLocEditor::SelectChange(const tKVDEdit& edit) {
   if (!edit.Strings().empty())
-    SelectPlace(edit.Strings().front().File, edit.Strings().front().Key, {});
+    SelectEntry(edit.Strings().front().File, edit.Strings().front().Key, {});
   else if (!edit.SubLists().empty())
-    SelectPlace(edit.SubLists().front().File, {}, edit.SubLists().front().Name);
+    SelectEntry(edit.SubLists().front().File, {}, edit.SubLists().front().Name);
   else if (!edit.StringFiles().empty())
-    SelectPlace(edit.StringFiles().front().File, {}, {});
+    SelectEntry(edit.StringFiles().front().File, {}, {});
 }
 
-bool TLocEditor::ShowsPlace(const tDataChange& place) const {
-  return Data && place.Kind != tChangeKind::Cell;
+bool TLocEditor::ShowsPlace(const tDataPlace& place) const {
+  return Data && place.StringFile >= 0 && place.StringFile < Data->StringFileCount();
 }
 
-void TLocEditor::ShowPlace(const tDataChange& place) {
-  if (!ShowsPlace(place)) return;
-  if (place.Kind == tChangeKind::String) {
-    SelectPlace(place.Position, place.Place, {});
-  } else {
-    SelectPlace(place.Position, {}, place.Place);
+bool TLocEditor::ShowPlace(const tDataPlace& place) {
+  if (!ShowsPlace(place)) return false;
+  const bool subList = Data->StringFile(place.StringFile).SubListNamed(place.Name) != nullptr;
+  SelectEntry(place.StringFile, subList ? std::string() : place.Name,
+              subList ? place.Name : std::string());
+  if (subList && place.Item >= 0) {
     pcSubList->setCurrentWidget(vleSubList->parentWidget());
-    if (place.Index < vleSubList->rowCount()) vleSubList->setCurrentCell(place.Index, 1);
+    if (place.Item < vleSubList->rowCount()) vleSubList->setCurrentCell(place.Item, 1);
     vleSubList->setFocus();
   }
+  return true;
 }
 
-void TLocEditor::SelectPlace(int file, const std::string& string, const std::string& subList) {
+void TLocEditor::SelectEntry(int file, const std::string& string, const std::string& subList) {
   {
     const QSignalBlocker quiet(tcMain);
     tcMain->setCurrentIndex(file);

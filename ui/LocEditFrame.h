@@ -55,8 +55,8 @@ public:
   void DropPending() override { RevertSubListText(); }
   bool HasPendingEdits() override;
   bool ShowEdit(const tKVDEdit& edit, bool select) override;
-  bool ShowsPlace(const tDataChange& place) const override;
-  void ShowPlace(const tDataChange& place) override;
+  bool ShowsPlace(const tDataPlace& place) const override;
+  bool ShowPlace(const tDataPlace& place) override;
 
   // From PostEditors, before every save and patch operation and by the accept action: commits
   // every pending edit, an open cell edit of either grid and, when the text page is in front,
@@ -116,8 +116,9 @@ private:
   void ShowStringFile(int index);
   // Brings the first string or sub-list that the edit changed into view.
   void SelectChange(const tKVDEdit& edit);
-  // The string file at file shown, and in it the string or the sub-list named, when given.
-  void SelectPlace(int file, const std::string& string, const std::string& subList);
+  // The file's page shown with the string of that key, or else the sub-list of that name,
+  // selected.
+  void SelectEntry(int file, const std::string& string, const std::string& subList);
   void SelectString(const std::string& key);
   void SelectSubList(const std::string& name);
   // Commits the change of the shown sub-list's items as one step.

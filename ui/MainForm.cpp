@@ -5,8 +5,10 @@
 #include "Codec.h"
 #include "DataFolderLock.h"
 #include "DataPaths.h"
+#include "DiagnosisPanel.h"
 #include "Dialogs.h"
 #include "EditorFolders.h"
+#include "EditorPage.h"
 #include "IniProfile.h"
 #include "LocEditFrame.h"
 #include "PTEFrame.h"
@@ -24,6 +26,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <fmt/format.h>
 
@@ -215,6 +218,9 @@ void TfmMain::CreateActions() {
       {&actShowChanges, "actShowChanges", "Показать изменения...",
        "Показать изменения текущих данных относительно базовых", none,
        QStyle::SP_FileDialogInfoView, &TfmMain::actShowChangesExecute},
+      {&actCheckData, "actCheckData", "Проверить данные",
+       "Найти все ошибки и предупреждения в редактируемых данных", QKeySequence("F7"),
+       QStyle::SP_MessageBoxWarning, &TfmMain::actCheckDataExecute},
   };
   for (const Definition& d : definitions) {
     auto* action = new QAction(style()->standardIcon(d.Icon), d.Caption, this);
@@ -238,7 +244,7 @@ void TfmMain::CreateMenuAndToolBar() {
   // Alt with the underlined letter opens a menu.
   QMenu* settings = menuBar()->addMenu(QStringLiteral("&Настройки"));
   settings->addActions({actSaveData, actLoadGameData, actLoadStandardData, actLoadData,
-                        actSaveGameData, actSaveStandardData, actSaveDataAs});
+                        actSaveGameData, actSaveStandardData, actSaveDataAs, actCheckData});
   settings->addSeparator();
   settings->addAction(actExit);
   QMenu* patches = menuBar()->addMenu(QStringLiteral("&Патчи"));
@@ -278,10 +284,27 @@ void TfmMain::CreatePages() {
   PageControl1->addTab(leMain, QStringLiteral("Локализация"));
   PageControl1->setCurrentIndex(0);
   setCentralWidget(PageControl1);
+  DiagnosisPanel = new TDiagnosisPanel(this);
+  addDockWidget(Qt::BottomDockWidgetArea, DiagnosisPanel);
+  DiagnosisPanel->hide();
+  // Once the clicks are handled: the list's own handling of them would take the focus back.
+  connect(DiagnosisPanel, &TDiagnosisPanel::PlaceChosen, this, [this](const tProblemPlace& place) {
+    QTimer::singleShot(0, this, [this, place] { RunGuarded([&] { ShowProblemPlace(place); }); });
+  });
 }
 
 std::vector<TEditorPage*> TfmMain::EditorPages() const {
   return {pteMain, uteMain, leMain};
+}
+
+void TfmMain::ShowPlace(const tDataPlace& place) {
+  for (TEditorPage* page : EditorPages())
+    if (page->ShowsPlace(place)) {
+      PageControl1->setCurrentWidget(dynamic_cast<QWidget*>(page));
+      page->ShowPlace(place);
+      activateWindow();
+      return;
+    }
 }
 
 void TfmMain::RunAction(void (TfmMain::*handler)()) {
@@ -354,9 +377,10 @@ bool TfmMain::FormCreate() {
                                           ? std::string("Vorkant.INI")
                                           : Arguments.front().toStdString() + ".ini"));
   tIniProfile settings(SettingsFile);
+  StructureFile =
+      folders.Structure / SettingPath(settings.ReadValue("Options", "Struc", StructureFileName));
   try {
-    DataSet = std::make_unique<tKVDStructureData>(
-        folders.Structure / SettingPath(settings.ReadValue("Options", "Struc", StructureFileName)));
+    DataSet = std::make_unique<tKVDStructureData>(StructureFile);
   } catch (const std::exception& e) {
     ShowText(WithReason(SettingsDamaged, e));
     return false;
@@ -366,6 +390,7 @@ bool TfmMain::FormCreate() {
     std::filesystem::path game =
         SettingPath(settings.ReadValue("Directories", "Game", DefaultGameFolder));
     std::string startpos = settings.ReadValue("Options", "Startpos", "");
+    StartPosition = startpos;
     if (!StartPositionNameIsPlain(startpos)) return false;
     PatchFilter = PatchFilterForQt(ToQt(
         settings.ReadValue("Options", "PatchFilter", Utf8ToWin1251("Файлы патчей KVD|*.kvt"))));
@@ -503,6 +528,7 @@ bool TfmMain::LoadFolderAsked(const std::filesystem::path& folder, const QString
   } catch (const std::exception& e) {
     ShowText(WithReason(Lines({failure, DataKept}), e));
   }
+  OfferFolderDiagnosis(folder);
   return false;
 }
 

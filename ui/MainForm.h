@@ -3,6 +3,7 @@
 // save and patch operation as an action.
 
 #include "EditHistory.h"
+#include "KVDDiagnosis.h"
 #include "KVDStruc.h"
 
 #include <QAction>
@@ -21,6 +22,8 @@ class QTabWidget;
 
 namespace vorkant {
 
+class TDiagnosisPanel;
+struct tDataPlace;
 class TEditorPage;
 class TfmChanges;
 struct TListedChange;
@@ -66,11 +69,12 @@ public:
   QAction *actLoadData, *actLoadGameData, *actLoadStandardData, *actLoadPatch, *actApplyPatch,
       *actMakePatch, *actSavePatch, *actSavePatchAs, *actSaveData, *actSaveDataAs, *actSaveGameData,
       *actSaveStandardData, *actAbout, *actPost, *actCancel, *actFilter, *actMakeGamePatch,
-      *actUndo, *actRedo, *actExit, *actShowChanges;
+      *actUndo, *actRedo, *actExit, *actShowChanges, *actCheckData;
 
   TUnitTableEditor* uteMain = nullptr;
   TProjectileTableEditor* pteMain = nullptr;
   TLocEditor* leMain = nullptr;
+  TDiagnosisPanel* DiagnosisPanel = nullptr;
 
 protected:
   // Asks before unsaved edits are dropped; stays open when the user cancels.
@@ -81,6 +85,9 @@ private:
   QStringList Arguments;
   std::unique_ptr<tKVDStructureData> DataSet;
   std::filesystem::path DataDir, GameDir, StandardDir, SettingsFile, PatchFile;
+  // The structure description and the start-position file (none when empty) of the settings.
+  std::filesystem::path StructureFile;
+  std::string StartPosition;
   // The folder the data was last loaded from (the base folder of a loaded patch).
   std::filesystem::path LoadedFrom;
   QLabel *lblLoaded = nullptr, *lblSaveFolder = nullptr;
@@ -136,6 +143,15 @@ private:
   void actRedoExecute();
   void actExitExecute();
   void actShowChangesExecute();
+  // Commits the pending edits and lists the problems of the data as edited in the panel.
+  void actCheckDataExecute();
+  // Lists the problems found in folder in the panel and shows it.
+  void ShowDiagnosis(const std::vector<tProblem>& problems, const std::filesystem::path& folder);
+  // Shows the place on its page; nothing when no page shows it.
+  void ShowProblemPlace(const tProblemPlace& place);
+  // After a folder failed to load: offers the full diagnosis of it in the panel.
+  void OfferFolderDiagnosis(const std::filesystem::path& folder);
+  void DiagnoseFolder(const std::filesystem::path& folder);
 
   // After every load: the history and the recovery base belong to the data replaced.
   void DataLoaded(const std::filesystem::path& folder);
@@ -165,8 +181,8 @@ private:
   // The changes as the window lists them: each with its page, and whether it replaces an edit
   // no save has written.
   std::vector<TListedChange> Listed(const std::vector<tDataChange>& changes) const;
-  // Brings the page that shows the place forward and shows the place on it.
-  void ShowPlace(const tDataChange& place);
+  // Shows the place on the page that shows it, brought forward.
+  void ShowPlace(const tDataPlace& place);
   void KeepLoadedContents();
   void WriteRecovery();
   void RemoveRecovery();

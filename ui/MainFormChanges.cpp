@@ -11,6 +11,22 @@
 #include <algorithm>
 
 namespace vorkant {
+namespace {
+
+tDataPlace PlaceOf(const tDataChange& change) {
+  tDataPlace place;
+  place.Name = change.Place;
+  if (change.Kind == tChangeKind::Cell) {
+    place.Table = change.Position;
+    place.Column = change.Index;
+  } else {
+    place.StringFile = change.Position;
+    if (change.Kind == tChangeKind::SubListItem) place.Item = change.Index;
+  }
+  return place;
+}
+
+} // namespace
 
 void TfmMain::actShowChangesExecute() {
   PostEditors();
@@ -23,7 +39,7 @@ void TfmMain::actShowChangesExecute() {
   if (!fmChanges) {
     fmChanges = new TfmChanges(this, TfmChanges::TMode::View);
     connect(fmChanges, &TfmChanges::PlaceChosen, this,
-            [this](const tDataChange& place) { RunGuarded([&] { ShowPlace(place); }); });
+            [this](const tDataChange& change) { RunGuarded([&] { ShowPlace(PlaceOf(change)); }); });
   }
   QStringList notCarried;
   for (const std::string& text : uncarried) notCarried << ToQt(text);
@@ -61,22 +77,12 @@ std::vector<TListedChange> TfmMain::Listed(const std::vector<tDataChange>& chang
   for (const tDataChange& change : changes) {
     TListedChange line{change, QString(), false};
     for (TEditorPage* page : EditorPages())
-      if (page->ShowsPlace(change))
+      if (page->ShowsPlace(PlaceOf(change)))
         line.Page = PageControl1->tabText(PageControl1->indexOf(dynamic_cast<QWidget*>(page)));
     line.OverwritesEdit = unsaved && TextAt(loaded, change) != std::optional(change.Before);
     listed.push_back(std::move(line));
   }
   return listed;
-}
-
-void TfmMain::ShowPlace(const tDataChange& place) {
-  for (TEditorPage* page : EditorPages()) {
-    if (!page->ShowsPlace(place)) continue;
-    PageControl1->setCurrentWidget(dynamic_cast<QWidget*>(page));
-    page->ShowPlace(place);
-    activateWindow();
-    return;
-  }
 }
 
 } // namespace vorkant

@@ -18,20 +18,6 @@
 namespace vorkant {
 namespace {
 
-// Makes every tab page on the way to control the one shown.
-void RevealControl(QWidget& control) {
-  QWidget* child = &control;
-  for (QWidget* parent = control.parentWidget(); parent;
-       child = parent, parent = parent->parentWidget()) {
-    auto* stack = qobject_cast<QStackedWidget*>(parent);
-    if (!stack) continue;
-    if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-      tabs->setCurrentWidget(child);
-    else
-      stack->setCurrentWidget(child);
-  }
-}
-
 constexpr char TagProperty[] = "tag";
 
 // Column (from 0) and item (from 0) of an item code.
@@ -124,25 +110,38 @@ QWidget* TTableRowEditor::FindTaggedComponent(int tag) const {
   return nullptr;
 }
 
-void TTableRowEditor::FocusColumn(int column) {
-  if (QWidget* control = FindTaggedComponent(column + 1)) {
-    RevealControl(*control);
-    if (auto* grid = qobject_cast<ValueListEditor*>(control); grid && grid->rowCount() > 0)
-      grid->setCurrentCell(0, 1);
-    control->setFocus();
-    return;
+namespace {
+
+// Every tab sheet that holds the control becomes the current one of its tab control.
+void RevealInTabs(QWidget& control) {
+  for (QWidget* shown = &control; shown; shown = shown->parentWidget()) {
+    QWidget* stack = shown->parentWidget();
+    auto* tabs = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr);
+    if (tabs && tabs->indexOf(shown) >= 0) tabs->setCurrentWidget(shown);
   }
+}
+
+// The grid's row of a whole column; -1 when it has none.
+int ColumnRow(const ValueListEditor& grid, int column) {
+  for (int row = 0; row < grid.rowCount(); ++row)
+    if (grid.Code(row) == column) return row;
+  return -1;
+}
+
+} // namespace
+
+bool TTableRowEditor::FocusColumn(int column) {
   for (const QPointer<QWidget>& control : Tagged) {
+    if (!control) continue;
     auto* grid = qobject_cast<ValueListEditor*>(control.data());
-    if (!grid || ControlTag(*grid) >= 0) continue;
-    for (int row = 0; row < grid->rowCount(); ++row)
-      if (grid->Code(row) == column) {
-        RevealControl(*grid);
-        grid->setCurrentCell(row, 1);
-        grid->setFocus();
-        return;
-      }
+    const int row = grid ? ColumnRow(*grid, column) : -1;
+    if (grid ? row < 0 : ControlTag(*control) != column + 1) continue;
+    RevealInTabs(*control);
+    if (grid) grid->setCurrentCell(row, 1);
+    control->setFocus();
+    return true;
   }
+  return false;
 }
 
 std::string TTableRowEditor::StringOf(int file, std::string_view key) const {

@@ -68,9 +68,9 @@ public:
   // Appends the display texts of a field code with their ordinals.
   virtual void FillItems(TOrdinalItems& target, int code) const;
   QWidget* FindTaggedComponent(int tag) const;
-  // Brings the control of a column into view and gives it the focus: its own control, or its
-  // row in the grid of the columns without one.
-  void FocusColumn(int column);
+  // The control that shows a column (its grid row current) brought into view and focused; false
+  // when no control shows it.
+  bool FocusColumn(int column);
 
   // The validation handler for value-list grids (ValueListEditor::SetValidateHandler): checks a
   // typed value against its column's type and raises EConvertError with the user's message.

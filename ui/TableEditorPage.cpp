@@ -2,7 +2,6 @@
 
 #include "Dialogs.h"
 #include "EditHistory.h"
-#include "KVDChanges.h"
 #include "QtText.h"
 #include "TREFrame.h"
 
@@ -81,14 +80,22 @@ void TTableEditorPage::ShowCurrentRow() {
   Editor->ShowControls();
 }
 
-bool TTableEditorPage::ShowsPlace(const tDataChange& place) const {
-  return Data && place.Kind == tChangeKind::Cell && place.Position == TablePosition;
+bool TTableEditorPage::ShowsPlace(const tDataPlace& place) const {
+  return Data && place.Table == TablePosition;
 }
 
-void TTableEditorPage::ShowPlace(const tDataChange& place) {
-  if (!ShowsPlace(place) || !SelectRow(place.Row)) return;
-  ListCurrentRow();
-  Editor->FocusColumn(place.Index);
+bool TTableEditorPage::ShowPlace(const tDataPlace& place) {
+  if (!Data || place.Table != TablePosition) return false;
+  const tKVDTable& table = Data->Table(TablePosition);
+  for (int row = 0; row < table.RowCount(); ++row) {
+    if (table.RowName(row) != place.Name) continue;
+    if (SelectRow(row)) {
+      RevealCurrentRow();
+      if (place.Column >= 0) Editor->FocusColumn(place.Column);
+    }
+    return true;
+  }
+  return false;
 }
 
 bool TTableEditorPage::SelectRow(std::optional<int> position) {

@@ -28,8 +28,10 @@ public:
   void CommitPending() override { CommitRow(); }
   void DropPending() override { ShowCurrentRow(); }
   bool HasPendingEdits() override;
-  bool ShowsPlace(const tDataChange& place) const override;
-  void ShowPlace(const tDataChange& place) override;
+  // A row of this page's table, by its name; the user is asked first, as when another row is
+  // chosen, when the current row's edits changed it.
+  bool ShowPlace(const tDataPlace& place) override;
+  bool ShowsPlace(const tDataPlace& place) const override;
 
 protected:
   // question: asked when the selection leaves a changed row; stepKind: names the row's kind in
@@ -54,8 +56,8 @@ protected:
   virtual void RowCommitted() {}
   // The list's focus back on the current row, after the user chose to stay on it.
   virtual void FocusCurrentItem() = 0;
-  // The current row chosen in the list, after it was made current from elsewhere.
-  virtual void ListCurrentRow() { FocusCurrentItem(); }
+  // The list's item of the current row current and in view.
+  virtual void RevealCurrentRow() { FocusCurrentItem(); }
 
   tKVDStructureData* Data = nullptr;
   tKVDWorkingRow Working;

@@ -503,16 +503,15 @@ void TUnitTableEditor::FocusCurrentItem() {
   lvUnits->setCurrentItem(item);
 }
 
-void TUnitTableEditor::ListCurrentRow() {
-  ShowTabOfCurrentRow();
+void TUnitTableEditor::RevealCurrentRow() {
+  if (const std::optional<int> current = Working.CurrentPosition()) ShowTabOf(*current);
   RebuildList();
 }
 
-void TUnitTableEditor::ShowTabOfCurrentRow() {
-  const std::optional<int> current = Working.CurrentPosition();
-  if (!current || TabOf(*current) == ShownTab()) return;
+void TUnitTableEditor::ShowTabOf(int position) {
+  if (TabOf(position) == ShownTab()) return;
   QSignalBlocker quiet(tcUnits);
-  tcUnits->setCurrentIndex(TabOf(*current));
+  tcUnits->setCurrentIndex(TabOf(position));
   pnTroopFilter->setVisible(ShownTab() == TabTroops);
 }
 
@@ -536,7 +535,7 @@ bool TUnitTableEditor::ShowEdit(const tKVDEdit& edit, bool select) {
       // Nothing is pending now: moving to the changed unit asks nothing.
       Working.SetCurrent(rows.front());
       ShowCurrentRow();
-      ShowTabOfCurrentRow();
+      ShowTabOf(rows.front());
     }
   }
   RebuildList();

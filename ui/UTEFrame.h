@@ -113,11 +113,12 @@ private:
   void RowCommitted() override;
   // The list's focus on the current unit, without selecting anything.
   void FocusCurrentItem() override;
-  void ListCurrentRow() override;
+  // The unit's tab shown, and the list of it with the current unit's item selected.
+  void RevealCurrentRow() override;
   // The tab that lists the unit at that position.
   TTab TabOf(int position) const;
-  // The tab of the list that holds the current row, shown.
-  void ShowTabOfCurrentRow();
+  // That tab shown, without listing its units yet.
+  void ShowTabOf(int position);
 
   void SetSortColumn(int column);
   // Sign of the comparison of two listed items: negative when the first comes first.

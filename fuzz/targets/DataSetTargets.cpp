@@ -1,7 +1,9 @@
 // The readers of the data set: structure description, start-position scan, patch application and
 // a whole data folder, on the small structure and game of the test fixtures.
+#include "Codec.h"
 #include "DataPaths.h"
 #include "FuzzSupport.h"
+#include "KVDDiagnosis.h"
 #include "KVDStruc.h"
 
 #include <algorithm>
@@ -63,23 +65,35 @@ bool SavedAndLoadedBack(const tKVDStructureData& data, const std::filesystem::pa
   return true;
 }
 
-// The copy of the fixture game in the scratch folder, made at first use.
+// A copy of a game folder in the scratch folder under that name.
+std::filesystem::path ScratchCopy(const std::filesystem::path& game, std::string_view name) {
+  std::filesystem::path folder = ScratchFolder() / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(game, folder, std::filesystem::copy_options::recursive);
+  return folder;
+}
+
+// The copy of the fixture game, made at first use.
 const std::filesystem::path& GameCopy() {
-  static const std::filesystem::path copy = [] {
-    std::filesystem::path folder = ScratchFolder() / "game";
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(FixtureGame(), folder, std::filesystem::copy_options::recursive);
-    return folder;
-  }();
+  static const std::filesystem::path copy = ScratchCopy(FixtureGame(), "game");
   return copy;
 }
 
-// The copy of the fixture game with its file at `index` (in path order, modulo the count)
-// holding other content until the object goes.
+// The copy of a game like the fixture's that the load and the check of its tables accept.
+const std::filesystem::path& CleanGameCopy() {
+  static const std::filesystem::path copy = ScratchCopy(
+      std::filesystem::path(VORKANT_FIXTURES) / "diagnose" / "clean-game", "clean-game");
+  return copy;
+}
+
+// The copy of a game (the fixture game unless told) with its file at `index` (in path order,
+// modulo the count) holding other content until the object goes.
 class tAlteredGame {
 public:
-  tAlteredGame(unsigned char index, std::string_view content) {
-    static const std::vector<std::filesystem::path> files = FilesOf(GameCopy());
+  tAlteredGame(unsigned char index, std::string_view content,
+               const std::filesystem::path& game = GameCopy())
+      : Game(game) {
+    const std::vector<std::filesystem::path> files = FilesOf(Game);
     File = files[index % files.size()];
     std::ifstream in(File, std::ios::binary);
     Original.assign(std::istreambuf_iterator<char>(in), {});
@@ -89,13 +103,14 @@ public:
   tAlteredGame(const tAlteredGame&) = delete;
   tAlteredGame& operator=(const tAlteredGame&) = delete;
 
-  const std::filesystem::path& Folder() const { return GameCopy(); }
+  const std::filesystem::path& Folder() const { return Game; }
   std::filesystem::path Campaign() const {
     return Folder() / FixtureCampaign().lexically_relative(FixtureGame());
   }
   const std::filesystem::path& ChangedFile() const { return File; }
 
 private:
+  std::filesystem::path Game;
   std::filesystem::path File;
   std::string Original;
 
@@ -180,6 +195,35 @@ void FuzzDataFolder(std::string_view input) {
           campaignAltered ? std::filesystem::path() : game.ChangedFile()))
     return;
   SavedAndLoadedBack(*data, game.Campaign(), "a loaded data folder", true);
+}
+
+// Input as data_folder's, on a game the load accepts. The diagnosis of the folder never fails,
+// and it finds an error exactly when the load or the check of its tables refuses the folder.
+void FuzzDiagnosis(std::string_view input) {
+  if (input.empty()) return;
+  const tAlteredGame game(static_cast<unsigned char>(input[0]), input.substr(1), CleanGameCopy());
+  const std::string campaign = PathText(game.Campaign().filename());
+  std::unique_ptr<tKVDStructureData> loaded = FixtureData();
+  std::string why;
+  const bool accepted = Accepted(
+      [&] {
+        loaded->ScanStartPositions(loaded->StartPositionPath(game.Folder(), campaign));
+        loaded->LoadDirectory(game.Folder());
+        loaded->CheckTablesReload();
+      },
+      {}, &why);
+  std::unique_ptr<tKVDStructureData> diagnosed = FixtureData();
+  tDiagnosisRequest request;
+  request.DataFolder = game.Folder();
+  request.StartPositions = campaign;
+  const std::vector<tProblem> problems = DiagnoseDataFolder(*diagnosed, request);
+  const auto error = std::find_if(problems.begin(), problems.end(),
+                                  [](const tProblem& p) { return p.Severity == tSeverity::Error; });
+  Expect(accepted || error != problems.end(),
+         "the diagnosis finds no error in a folder the load refuses: " + why);
+  Expect(!accepted || error == problems.end(),
+         "the diagnosis finds an error in a folder the load accepts: " +
+             (error == problems.end() ? std::string() : ProblemLine(*error)));
 }
 
 } // namespace vorkant::fuzz

@@ -15,6 +15,7 @@ void FuzzStartPositions(std::string_view input);
 void FuzzStructure(std::string_view input);
 void FuzzPatch(std::string_view input);
 void FuzzDataFolder(std::string_view input);
+void FuzzDiagnosis(std::string_view input);
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr tFuzzTarget Targets[] = {
     {"building_table", FuzzBuildingTable}, {"unit_table", FuzzUnitTable},
     {"string_file", FuzzStringFile},       {"start_positions", FuzzStartPositions},
     {"structure", FuzzStructure},          {"patch", FuzzPatch},
-    {"data_folder", FuzzDataFolder},
+    {"data_folder", FuzzDataFolder},       {"diagnosis", FuzzDiagnosis},
 };
 
 } // namespace

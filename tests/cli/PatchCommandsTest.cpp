@@ -53,11 +53,11 @@ void ApplyEdits(const std::filesystem::path& folder, std::span<const tFileEdit> 
     Edit(folder / edit.File, Utf8ToWin1251(edit.From), Utf8ToWin1251(edit.To));
 }
 
-// VORKANT_UPDATE_GOLDENS=1 writes what the run printed as the new golden file, to be read
+// VORKANT_UPDATE_GOLDEN writes what the run printed as the new golden file, to be read
 // through before it is committed.
 void ExpectGolden(const CliRun& run, const char* golden) {
   EXPECT_EQ(run.code, 0) << run.err;
-  if (std::getenv("VORKANT_UPDATE_GOLDENS")) WriteFile(Goldens / golden, run.out);
+  if (std::getenv("VORKANT_UPDATE_GOLDEN")) WriteFile(Goldens / golden, run.out);
   EXPECT_EQ(run.out, ReadFile(Goldens / golden)) << "golden " << golden;
 }
 
