@@ -77,7 +77,8 @@ TDiagnosisPanel::TDiagnosisPanel(QWidget* parent)
   setWidget(body);
   connect(edFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
   connect(btnOffer, &QPushButton::clicked, this, [this] {
-    if (Offered) Offered();
+    // Run from a copy: what it shows replaces the offer, and with it the stored action.
+    if (const std::function<void()> offered = Offered) offered();
   });
   connect(lvProblems, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     emit PlaceChosen(Problems[static_cast<size_t>(item->data(0, ProblemRole).toInt())].Place);
