@@ -120,23 +120,25 @@ void ShowPatch(DataSetLoader& loader, const std::filesystem::path& patchPath,
                const std::filesystem::path& baseFolder, tOutputFormat format, std::ostream& out) {
   RequireFile(patchPath);
   const auto patch = tKVDStructureData::ReadPatchFile(patchPath);
-  const tKVDStructureData& base = loader.Load(baseFolder);
-  tKVDStructureData& patched = loader.Load(baseFolder);
+  tKVDStructureData& data = loader.Load(baseFolder);
+  const tKVDContents base = data.CopyContents();
   tPatchWarnings skipped;
-  patched.ApplyPatch(*patch, &skipped);
-  PrintListing(ListPatchPlaces(base, patched, *patch, tListedPlaces::Changed), skipped,
-               PatchListing, format, out);
+  data.ApplyPatch(*patch, &skipped);
+  PrintListing(ListPatchPlaces(data, tDataView::Of(base), tDataView::Of(data), *patch,
+                               tListedPlaces::Changed),
+               skipped, PatchListing, format, out);
 }
 
 void ShowDifference(DataSetLoader& loader, const std::filesystem::path& baseFolder,
                     const std::filesystem::path& folder, tOutputFormat format, std::ostream& out) {
-  const tKVDStructureData& base = loader.Load(baseFolder);
   const tKVDStructureData& data = loader.Load(folder);
+  const tKVDContents base = data.ReadFolderAside(baseFolder);
   tIniProfile patch(tIniProfile::tInMemory{});
   tPatchWarnings uncarried;
-  data.MakePatch(baseFolder, patch, &uncarried);
-  PrintListing(ListPatchPlaces(base, data, patch, tListedPlaces::Changed), uncarried,
-               DifferenceListing, format, out);
+  data.MakePatch(base, patch, &uncarried);
+  PrintListing(ListPatchPlaces(data, tDataView::Of(base), tDataView::Of(data), patch,
+                               tListedPlaces::Changed),
+               uncarried, DifferenceListing, format, out);
 }
 
 void ApplyPatches(DataSetLoader& loader, const std::filesystem::path& folder,

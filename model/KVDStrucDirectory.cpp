@@ -259,18 +259,9 @@ tKVDContents tKVDStructureData::AllOrNothing(const std::function<void()>& step) 
 
 void tKVDStructureData::Trying(const std::function<void()>& step) {
   const std::vector<tStringList> savedLists = ListsSetByAFolder();
-  tKVDContents before = CopyContents();
-  auto restore = [&] {
-    RestoreListsSetByAFolder(savedLists);
-    SwapContents(before);
-  };
-  try {
-    step();
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
+  tKVDContents before = AllOrNothing(step);
+  RestoreListsSetByAFolder(savedLists);
+  SwapContents(before);
 }
 
 void tKVDStructureData::SwapContents(tKVDContents& contents) noexcept {

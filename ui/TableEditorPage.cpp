@@ -86,16 +86,13 @@ bool TTableEditorPage::ShowsPlace(const tDataPlace& place) const {
 
 bool TTableEditorPage::ShowPlace(const tDataPlace& place) {
   if (!Data || place.Table != TablePosition) return false;
-  const tKVDTable& table = Data->Table(TablePosition);
-  for (int row = 0; row < table.RowCount(); ++row) {
-    if (table.RowName(row) != place.Name) continue;
-    if (SelectRow(row)) {
-      RevealCurrentRow();
-      if (place.Column >= 0) Editor->FocusColumn(place.Column);
-    }
-    return true;
+  const int row = Data->Table(TablePosition).RowIndexOf(place.Name);
+  if (row < 0) return false;
+  if (SelectRow(row)) {
+    RevealCurrentRow();
+    if (place.Column >= 0) Editor->FocusColumn(place.Column);
   }
-  return false;
+  return true;
 }
 
 bool TTableEditorPage::SelectRow(std::optional<int> position) {
