@@ -61,13 +61,6 @@ std::vector<tTroop> Troops(const tKVDStructureData& data, const tRatingsReport& 
   });
 }
 
-std::string SignedRating(double change) {
-  return (change > 0 ? "+" : "") + RatingText(change);
-}
-std::string SignedRank(int change) {
-  return (change > 0 ? "+" : "") + std::to_string(change);
-}
-
 // The texts of a rating change: unit, base rating, rating, change, base rank, rank, rank change
 // (places climbed); the base's and the changes are empty for a troop the base lacks.
 std::vector<std::string> ChangeFields(const tKVDTable& units, const tRatingChange& c) {
@@ -75,10 +68,10 @@ std::vector<std::string> ChangeFields(const tKVDTable& units, const tRatingChang
   return {units.RowName(c.Row),
           inBase ? RatingText(*c.BaseRating) : "",
           RatingText(c.Rating),
-          inBase ? SignedRating(c.Rating - *c.BaseRating) : "",
+          inBase ? RatingChangeText(c.Rating - *c.BaseRating) : "",
           inBase ? std::to_string(*c.BaseRank) : "",
           std::to_string(c.Rank),
-          inBase ? SignedRank(*c.BaseRank - c.Rank) : ""};
+          inBase ? RankChangeText(*c.BaseRank - c.Rank) : ""};
 }
 
 // A line of the text or CSV form; fields are game text, the first one a unit's name.

@@ -67,4 +67,10 @@ bool IsOfTroopClass(const tKVDTableRow& unit, tTroopClass troopClass) {
   return false;
 }
 
+tTroopClass FirstTroopClass(const tKVDTableRow& unit) {
+  for (int c = 0; c < TroopAny; ++c)
+    if (IsOfTroopClass(unit, static_cast<tTroopClass>(c))) return static_cast<tTroopClass>(c);
+  return TroopAny;
+}
+
 } // namespace vorkant

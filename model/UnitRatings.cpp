@@ -197,10 +197,11 @@ std::vector<tRatingChange> CompareRatings(const tKVDTable& units, const tKVDTabl
     baseTroopOfRow[static_cast<size_t>(base.Rows[t])] = static_cast<int>(t);
   std::vector<tRatingChange> changes;
   for (size_t t = 0; t < now.Rows.size(); ++t) {
-    tRatingChange change{now.Rows[t], now.Ratings[t], now.Ranks[t], std::nullopt, std::nullopt};
+    tRatingChange change{now.Rows[t], now.Ratings[t], now.Ranks[t], {}, {}, {}};
     const int baseRow = baseUnits.RowIndexOf(units.RowName(now.Rows[t]));
     if (baseRow >= 0 && baseTroopOfRow[static_cast<size_t>(baseRow)] >= 0) {
       const auto b = static_cast<size_t>(baseTroopOfRow[static_cast<size_t>(baseRow)]);
+      change.BaseRow = baseRow;
       change.BaseRating = base.Ratings[b];
       change.BaseRank = base.Ranks[b];
     }
@@ -224,6 +225,15 @@ std::string RatingText(double value) {
   auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
   std::string text(buffer, result.ptr);
   return text == "-0.000" ? "0.000" : text;
+}
+
+std::string RatingChangeText(double change) {
+  const std::string text = RatingText(change);
+  return change > 0 && text != "0.000" ? "+" + text : text;
+}
+
+std::string RankChangeText(int placesClimbed) {
+  return (placesClimbed > 0 ? "+" : "") + std::to_string(placesClimbed);
 }
 
 } // namespace vorkant

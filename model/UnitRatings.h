@@ -51,7 +51,8 @@ struct tRatingChange {
   int Row; // in the data's unit table
   double Rating;
   int Rank;
-  std::optional<double> BaseRating; // none for a troop the base lacks
+  std::optional<int> BaseRow; // in the base's unit table; none for a troop the base lacks
+  std::optional<double> BaseRating;
   std::optional<int> BaseRank;
 };
 // Every troop of units, in table order, with the troop of the same name in baseUnits.
@@ -63,5 +64,9 @@ std::string StatisticText(double value);
 // Three significant digits but no more than three decimals, written with three decimals:
 // 0.505, 1.230, 12.300, 0.012, 0.000; four integer digits and more in the general format.
 std::string RatingText(double value);
+// A change of rating as RatingText writes it, with "+" before a rise: +0.120, -0.050, 0.000.
+std::string RatingChangeText(double change);
+// Places climbed, with "+" before a climb: +3, -1, 0.
+std::string RankChangeText(int placesClimbed);
 
 } // namespace vorkant

@@ -2,7 +2,7 @@
 VORKANT_PACKAGES=(
   cmake g++ ninja-build pkg-config
   libicu-dev libfmt-dev libcli11-dev nlohmann-json3-dev
-  qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-translations-l10n fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils help2man librsvg2-bin dpkg-dev file
 )

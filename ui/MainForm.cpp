@@ -277,6 +277,7 @@ void TfmMain::CreatePages() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
   uteMain = new TUnitTableEditor;
+  uteMain->SetBaseReader([this] { return DataSet->ReadFolderAside(StandardDir); });
   pteMain = new TProjectileTableEditor;
   leMain = new TLocEditor;
   PageControl1->addTab(uteMain, QStringLiteral("Юниты"));
@@ -688,6 +689,7 @@ bool TfmMain::SaveDataInto(const std::filesystem::path& folder) {
     EditsSaved();
     Confirm(
         QStringLiteral("Сохранено: %1, изменено строк: %2").arg(PathForUser(folder)).arg(changed));
+    if (folder == StandardDir) uteMain->BaseChanged();
     return true;
   } catch (const std::exception& e) {
     ShowText(WithReason(DataSaveFailed, e));

@@ -7,11 +7,13 @@
 #include "KVDStruc.h"
 #include "QtText.h"
 #include "TextHelpers.h"
+#include "TroopChart.h"
 #include "TroopClasses.h"
 #include "UnitColumns.h"
 #include "UnitEditFrame.h"
 #include "UnitRatings.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace vorkant {
@@ -33,10 +36,14 @@ namespace {
 constexpr int AllFactions = 1;
 constexpr int AllPeriods = 0;
 
-constexpr int ListColumnCount = 7;
+constexpr int ListColumnCount = 9;
+constexpr int RatingColumn = 6;
+constexpr int RatingChangeColumn = 7;
+constexpr int RankChangeColumn = 8;
 constexpr int FirstListedParameter = 15;
 constexpr int FilterPanelHeight = 159;
 constexpr int EditorWidth = 481;
+constexpr int ChartHeight = 360;
 enum TOrder : bool { Unsorted = false, Sorted = true };
 
 const tKVDEnumSet& SetOf(const tKVDTableRow& unit, int column) {
@@ -67,6 +74,8 @@ constexpr TClassFilter ClassFilters[] = {
     {TroopAssaultInfantry, u"Штурмовая пехота"},
     {TroopAny, u"Все"},
 };
+// The chart's legend names the troops of no other class so.
+constexpr char16_t OtherTroops[] = u"Прочие";
 
 constexpr bool EveryClassInItsPlace() {
   if (std::size(ClassFilters) != TroopClassCount) return false;
@@ -188,6 +197,9 @@ public:
   const int Position;
   const std::string CaptionKey;
   double SortValue = 0;
+  // A troop's, as last shown.
+  tUnitValues Values{};
+  std::optional<tRatingChange> Change;
 };
 
 TUnitTableEditor::TUnitTableEditor(QWidget* parent)
@@ -195,7 +207,8 @@ TUnitTableEditor::TUnitTableEditor(QWidget* parent)
                        QStringLiteral("юнита"), parent),
       ueMain(new TUnitEditor), Splitter1(new QSplitter), tcUnits(new QTabBar),
       pnTroopFilter(new QWidget), pcFilter(new QTabWidget), clbCalc(new CheckListBox),
-      lvUnits(new QTreeWidget) {
+      cbCompare(new QCheckBox(QStringLiteral("Сравнить с базовыми данными"))),
+      lvUnits(new QTreeWidget), chTroops(new TTroopChart) {
   ueMain->setObjectName("ueMain");
   ueMain->setEnabled(false);
   ueMain->Pages().setCurrentIndex(1); // "Параметры производства"
@@ -245,13 +258,24 @@ QWidget* TUnitTableEditor::CreateListPanel() {
   for (const char* caption : {"Отряды", "Корабли", "Агенты"}) tcUnits->addTab(caption);
   connect(tcUnits, &QTabBar::currentChanged, this, [this] { Guarded([&] { tcUnitsChange(); }); });
 
+  chTroops->setObjectName("chTroops");
+  connect(chTroops, &TTroopChart::TroopClicked, this,
+          [this](int position) { Guarded([&] { chTroopsClick(position); }); });
+  auto* listAndChart = new QSplitter(Qt::Vertical);
+  listAndChart->setObjectName("spChart");
+  listAndChart->addWidget(lvUnits);
+  listAndChart->addWidget(chTroops);
+  listAndChart->setStretchFactor(0, 1);
+  listAndChart->setStretchFactor(1, 1);
+  listAndChart->setSizes({ChartHeight, ChartHeight});
+
   auto* panel = new QWidget;
   panel->setObjectName("Panel1");
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(CreateTroopFilter());
-  layout->addWidget(lvUnits, 1);
+  layout->addWidget(listAndChart, 1);
   layout->addWidget(tcUnits);
   return panel;
 }
@@ -275,9 +299,14 @@ QWidget* TUnitTableEditor::CreateTroopFilter() {
   connect(clbCalc, &CheckListBox::CheckClicked, this,
           [this] { Guarded([&] { clbCalcClickCheck(); }); });
 
+  cbCompare->setObjectName("cbCompare");
+  cbCompare->setEnabled(false);
+  connect(cbCompare, &QCheckBox::clicked, this, [this] { Guarded([&] { cbCompareClick(); }); });
+
   auto* options = new QVBoxLayout;
   options->addWidget(new QLabel(QStringLiteral("Учитывать")));
   options->addWidget(clbCalc, 1);
+  options->addWidget(cbCompare);
   auto* layout = new QHBoxLayout(pnTroopFilter);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pcFilter, 1);
@@ -331,12 +360,36 @@ void TUnitTableEditor::BindData(tKVDStructureData& dataSet) {
     for (int i = 0; i < list->Count(); ++i) list->SetChecked(i, true);
   for (int i = 0; i < clbFractions->Count(); ++i)
     clbFractions->SetChecked(i, clbFractions->Ordinal(i) == AllFactions);
+  SetChartCaptions();
+  ReadBaseData();
   RebuildList();
+}
+
+void TUnitTableEditor::SetBaseReader(std::function<tKVDContents()> read) {
+  ReadBase = std::move(read);
+  cbCompare->setEnabled(static_cast<bool>(ReadBase));
+}
+
+void TUnitTableEditor::BaseChanged() {
+  if (cbCompare->isChecked()) Guarded([&] { cbCompareClick(); });
+}
+
+void TUnitTableEditor::ReadBaseData() {
+  Base.reset();
+  if (!cbCompare->isChecked() || !ReadBase || !Data) return;
+  try {
+    Base = std::make_unique<const tKVDContents>(ReadBase());
+  } catch (...) {
+    // Without base data there is nothing to compare with.
+    cbCompare->setChecked(false);
+    throw;
+  }
 }
 
 void TUnitTableEditor::Detach() {
   disconnect(lvUnits, &QTreeWidget::currentItemChanged, this, nullptr);
   DetachRows();
+  Base.reset();
 }
 
 TUnitTableEditor::TTab TUnitTableEditor::ShownTab() const {
@@ -383,6 +436,7 @@ void TUnitTableEditor::RebuildList() {
     SortItems();
     lvUnits->setCurrentItem(nullptr);
   }
+  ShowChart();
   if (lvUnits->topLevelItemCount() == 0) {
     SelectRow(std::nullopt);
     return;
@@ -392,25 +446,40 @@ void TUnitTableEditor::RebuildList() {
   lvUnits->setCurrentItem(item ? item : lvUnits->topLevelItem(0));
 }
 
-void TUnitTableEditor::FillUnits(TItems& items, const tRatingOptions& options) const {
+QStringList TUnitTableEditor::StatisticCaptions() const {
   const tStringList& parameters = Data->List(ListUnitParams);
   QStringList captions;
   for (int k = FirstListedParameter; k < FirstListedParameter + 5; ++k)
     captions << ToQt(EntryDisplayText(parameters, k));
-  captions << QStringLiteral("Рейтинг");
+  return captions;
+}
+
+void TUnitTableEditor::FillUnits(TItems& items, const tRatingOptions& options) const {
+  QStringList captions = StatisticCaptions() << QStringLiteral("Рейтинг");
+  if (Base) captions << QStringLiteral("Δ рейтинга") << QStringLiteral("Δ места");
   SetColumns(captions);
   const TTroopFilter filter(*clbFilter, *clbFractions, *clbCultures, *clbPeriods);
   const tKVDTable& units = Data->Table(TableUnits);
+  const auto changes = RatingChanges(options);
   for (int i = 0; i < units.RowCount(); ++i) {
     const tKVDTableRow& unit = units.Row(i);
     if (!IsTroop(unit) || !filter.Passes(unit)) continue;
     TUnitItem& item = AddItem(items, i, tUnitText::Plural);
-    const tUnitValues values = UnitValues(unit, options);
-    ShowTroopValues(item, values);
-    // The statistic the list is sorted by is among those shown: the row is read once.
-    item.SortValue =
-        Comparison == TComparison::ByStatistic ? SortedStatistic(values) : SortValue(i, options);
+    ShowTroopValues(item, UnitValues(unit, options),
+                    changes.empty() ? std::nullopt : changes[static_cast<size_t>(i)]);
+    item.SortValue = SortValue(item);
   }
+}
+
+std::vector<std::optional<tRatingChange>>
+TUnitTableEditor::RatingChanges(const tRatingOptions& options) const {
+  if (!Base) return {};
+  const tKVDTable& units = Data->Table(TableUnits);
+  std::vector<std::optional<tRatingChange>> byRow(static_cast<size_t>(units.RowCount()));
+  for (const tRatingChange& change :
+       CompareRatings(units, *Base->Tables[static_cast<size_t>(TableUnits)], options))
+    byRow[static_cast<size_t>(change.Row)] = change;
+  return byRow;
 }
 
 void TUnitTableEditor::FillShips(TItems& items, const tRatingOptions& options) const {
@@ -423,7 +492,9 @@ void TUnitTableEditor::FillShips(TItems& items, const tRatingOptions& options) c
     if (UnitClass(units.Row(i)) != ClassShip) continue;
     TUnitItem& item = AddItem(items, i, tUnitText::Singular);
     ShowShipValues(item, units.Row(i));
-    item.SortValue = SortValue(i, options);
+    // A statistic order carried over from the troops orders ships too.
+    if (Comparison == TComparison::ByStatistic) item.Values = UnitValues(units.Row(i), options);
+    item.SortValue = SortValue(item);
   }
 }
 
@@ -454,9 +525,19 @@ TUnitTableEditor::TUnitItem& TUnitTableEditor::AddItem(TItems& items, int positi
   return *items.back();
 }
 
-void TUnitTableEditor::ShowTroopValues(QTreeWidgetItem& item, const tUnitValues& values) const {
+void TUnitTableEditor::ShowTroopValues(TUnitItem& item, const tUnitValues& values,
+                                       const std::optional<tRatingChange>& change) const {
+  item.Values = values;
+  item.Change = change;
   for (int k = 1; k <= 5; ++k) item.setText(k, NumberText(StatisticText(values.Statistics[k - 1])));
-  item.setText(6, NumberText(RatingText(values.Rating)));
+  item.setText(RatingColumn, NumberText(RatingText(values.Rating)));
+  if (!change) return;
+  const bool inBase = change->BaseRating.has_value();
+  const QString isNew = QStringLiteral("новый");
+  item.setText(RatingChangeColumn,
+               inBase ? NumberText(RatingChangeText(change->Rating - *change->BaseRating)) : isNew);
+  item.setText(RankChangeColumn,
+               inBase ? NumberText(RankChangeText(*change->BaseRank - change->Rank)) : isNew);
 }
 
 void TUnitTableEditor::ShowShipValues(QTreeWidgetItem& item, const tKVDTableRow& unit) const {
@@ -475,13 +556,55 @@ QTreeWidgetItem* TUnitTableEditor::ItemOfRow(int position) const {
 void TUnitTableEditor::UpdateRatings() {
   if (ShownTab() != TabTroops) return;
   const tRatingOptions options = RatingOptions();
-  lvUnits->setUpdatesEnabled(false);
-  auto resume = qScopeGuard([this] { lvUnits->setUpdatesEnabled(true); });
-  for (int i = 0; i < lvUnits->topLevelItemCount(); ++i) {
-    auto* item = static_cast<TUnitItem*>(lvUnits->topLevelItem(i));
-    if (const tKVDTableRow* unit = TableRow(item->Position))
-      ShowTroopValues(*item, UnitValues(*unit, options));
+  const auto changes = RatingChanges(options);
+  {
+    lvUnits->setUpdatesEnabled(false);
+    auto resume = qScopeGuard([this] { lvUnits->setUpdatesEnabled(true); });
+    for (int i = 0; i < lvUnits->topLevelItemCount(); ++i) {
+      auto* item = static_cast<TUnitItem*>(lvUnits->topLevelItem(i));
+      if (const tKVDTableRow* unit = TableRow(item->Position))
+        ShowTroopValues(*item, UnitValues(*unit, options),
+                        changes.empty() ? std::nullopt
+                                        : changes[static_cast<size_t>(item->Position)]);
+    }
   }
+  ShowChart();
+}
+
+void TUnitTableEditor::SetChartCaptions() {
+  QStringList classes;
+  for (const TClassFilter& filter : ClassFilters)
+    classes << QString::fromUtf16(filter.Class == TroopAny ? OtherTroops : filter.Caption);
+  chTroops->SetCaptions(ToQt(Data->List(ListUnitFields).NameAt(ColumnRecruitCost)),
+                        StatisticCaptions() << QStringLiteral("Рейтинг"), classes);
+}
+
+void TUnitTableEditor::ShowChart() {
+  const bool shown = ShownTab() == TabTroops;
+  chTroops->setVisible(shown);
+  if (!shown || !Data) return;
+  const tRatingOptions options = RatingOptions();
+  const tKVDTable* baseUnits = Base ? Base->Tables[static_cast<size_t>(TableUnits)].get() : nullptr;
+  auto placeOf = [&](const tKVDTableRow& unit, const tUnitValues& values) {
+    return TTroopPlace{static_cast<double>(unit.Field(ColumnRecruitCost).IntValue()), values};
+  };
+  std::vector<TTroopPoint> troops;
+  troops.reserve(static_cast<size_t>(lvUnits->topLevelItemCount()));
+  for (int i = 0; i < lvUnits->topLevelItemCount(); ++i) {
+    const auto& item = static_cast<const TUnitItem&>(*lvUnits->topLevelItem(i));
+    const tKVDTableRow* unit = TableRow(item.Position);
+    if (!unit) continue;
+    std::optional<TTroopPlace> basePlace;
+    if (item.Change && item.Change->BaseRow) {
+      const tKVDTableRow& base = baseUnits->Row(*item.Change->BaseRow);
+      basePlace = placeOf(base, UnitValues(base, options));
+    }
+    troops.push_back({item.Position, item.text(0), FirstTroopClass(*unit),
+                      placeOf(*unit, item.Values), basePlace,
+                      item.Change && !item.Change->BaseRow});
+  }
+  chTroops->ShowTroops(std::move(troops));
+  chTroops->SetSelected(Working.CurrentPosition());
 }
 
 // ---- selecting and accepting ---------------------------------------------------------------
@@ -497,6 +620,7 @@ void TUnitTableEditor::RowCommitted() {
 
 void TUnitTableEditor::FocusCurrentItem() {
   const std::optional<int> current = Working.CurrentPosition();
+  chTroops->SetSelected(current);
   QTreeWidgetItem* item = current ? ItemOfRow(*current) : nullptr;
   if (!item || item == lvUnits->currentItem()) return;
   QSignalBlocker detached(lvUnits);
@@ -550,10 +674,9 @@ void TUnitTableEditor::SetSortColumn(int column) {
 
 void TUnitTableEditor::SortList() {
   // Each value once, before the sort: nothing can change a row or check an option while it runs.
-  const tRatingOptions options = RatingOptions();
   for (int i = 0; i < lvUnits->topLevelItemCount(); ++i) {
     auto& item = static_cast<TUnitItem&>(*lvUnits->topLevelItem(i));
-    item.SortValue = SortValue(item.Position, options);
+    item.SortValue = SortValue(item);
   }
   SortItems();
 }
@@ -567,23 +690,32 @@ int TUnitTableEditor::Compare(const TUnitItem& a, const TUnitItem& b) const {
   return LargerFirst(a.SortValue, b.SortValue);
 }
 
-double TUnitTableEditor::SortValue(int position, const tRatingOptions& options) const {
+double TUnitTableEditor::SortValue(const TUnitItem& item) const {
   switch (Comparison) {
-  case TComparison::ByStatistic: {
-    const tKVDTableRow* unit = TableRow(position);
-    return unit ? SortedStatistic(UnitValues(*unit, options)) : 0;
-  }
+  case TComparison::ByStatistic:
+    return SortedStatistic(item);
   case TComparison::ByShipValue:
-    return SortedShipValue(position);
+    return SortedShipValue(item.Position);
   case TComparison::ByCaption:
     break;
   }
   return 0;
 }
 
-double TUnitTableEditor::SortedStatistic(const tUnitValues& values) const {
-  if (SortColumn == 6) return values.Rating;
-  return SortColumn >= 1 && SortColumn <= 5 ? values.Statistics[SortColumn - 1] : 0;
+double TUnitTableEditor::SortedStatistic(const TUnitItem& item) const {
+  const std::optional<tRatingChange>& change = item.Change;
+  // A troop the base lacks changed most.
+  constexpr double New = std::numeric_limits<double>::infinity();
+  switch (SortColumn) {
+  case RatingColumn:
+    return item.Values.Rating;
+  case RatingChangeColumn:
+    return !change ? 0 : change->BaseRating ? change->Rating - *change->BaseRating : New;
+  case RankChangeColumn:
+    return !change ? 0 : change->BaseRank ? *change->BaseRank - change->Rank : New;
+  default:
+    return SortColumn >= 1 && SortColumn <= 5 ? item.Values.Statistics[SortColumn - 1] : 0;
+  }
 }
 
 int TUnitTableEditor::SortedShipValue(int position) const {
@@ -601,6 +733,11 @@ void TUnitTableEditor::lvUnitsChange(QTreeWidgetItem* item) {
     FocusCurrentItem();
 }
 
+// As a click on the troop's item in the list, with the same question first.
+void TUnitTableEditor::chTroopsClick(int position) {
+  if (QTreeWidgetItem* item = ItemOfRow(position)) lvUnits->setCurrentItem(item);
+}
+
 void TUnitTableEditor::lvUnitsColumnClick(int column) {
   if (column == 0) {
     Comparison = TComparison::ByCaption;
@@ -609,6 +746,8 @@ void TUnitTableEditor::lvUnitsColumnClick(int column) {
     Comparison = ShownTab() == TabTroops  ? TComparison::ByStatistic
                  : ShownTab() == TabShips ? TComparison::ByShipValue
                                           : TComparison::ByCaption;
+    // The chart shows upward what the list is sorted by, when it is one of its values.
+    if (ShownTab() == TabTroops && column <= RatingColumn) chTroops->ShowValue(column - 1);
   }
   SortList();
 }
@@ -628,6 +767,11 @@ void TUnitTableEditor::clbCalcClickCheck() {
 }
 
 void TUnitTableEditor::clbFilterClickCheck() {
+  RebuildList();
+}
+
+void TUnitTableEditor::cbCompareClick() {
+  ReadBaseData();
   RebuildList();
 }
 

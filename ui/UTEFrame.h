@@ -5,10 +5,15 @@
 // unit's table row takes the edits only when they are accepted, by the working row's line text;
 // its names go into the string files.
 //
+// Below the list, a chart shows the listed troops. Compared with base data (the standard data, as
+// read when the comparison is turned on or the data loaded), the list adds each troop's change of
+// rating and rank, and the chart an arrow from its base point.
+//
 // The frame keeps the current unit and the list items as row positions, resolved against the
 // table whenever they are used (the current unit also by its name): a load that fails part-way
 // frees rows, and nothing here may still point at them.
 
+#include "KVDStruc.h"
 #include "TableEditorPage.h"
 #include "UnitColumns.h"
 #include "UnitRatings.h"
@@ -19,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QSplitter;
 class QTabBar;
 class QTabWidget;
@@ -28,6 +34,7 @@ class QTreeWidgetItem;
 namespace vorkant {
 
 class CheckListBox;
+class TTroopChart;
 class TUnitEditor;
 class tKVDTableRow;
 
@@ -57,6 +64,11 @@ public:
   // The class filter "clbFilter"; start-up checks its last item, "Все", before the first bind.
   CheckListBox& ClassFilter() const { return *clbFilter; }
 
+  // How the base data to compare with is read; without it there is no comparison.
+  void SetBaseReader(std::function<tKVDContents()> read);
+  // After the base data may have changed on disk: read again when compared; a failure is shown.
+  void BaseChanged();
+
 private:
   class TUnitItem;
   enum class TComparison { ByCaption, ByStatistic, ByShipValue };
@@ -72,7 +84,13 @@ private:
   CheckListBox* clbFractions;
   CheckListBox* clbPeriods;
   CheckListBox* clbCalc;
+  QCheckBox* cbCompare;
   QTreeWidget* lvUnits;
+  TTroopChart* chTroops;
+
+  std::function<tKVDContents()> ReadBase;
+  // The base data while compared.
+  std::unique_ptr<const tKVDContents> Base;
 
   int SortColumn = 0;
   TComparison Comparison = TComparison::ByCaption;
@@ -100,9 +118,20 @@ private:
   void SetColumns(const QStringList& captions) const;
   // An item for the unit at a position, captioned with that text of the unit.
   TUnitItem& AddItem(TItems& items, int position, tUnitText caption) const;
-  void ShowTroopValues(QTreeWidgetItem& item, const tUnitValues& values) const;
+  // Column captions of the five statistics.
+  QStringList StatisticCaptions() const;
+  // Each troop's rating change against the base, by row; empty when not compared.
+  std::vector<std::optional<tRatingChange>> RatingChanges(const tRatingOptions& options) const;
+  // The item's values and rating change shown, and taken as its own.
+  void ShowTroopValues(TUnitItem& item, const tUnitValues& values,
+                       const std::optional<tRatingChange>& change) const;
   void ShowShipValues(QTreeWidgetItem& item, const tKVDTableRow& unit) const;
   QTreeWidgetItem* ItemOfRow(int position) const;
+  // The chart of the listed troops, shown on the troops tab only.
+  void ShowChart();
+  void SetChartCaptions();
+  // The base data read anew while compared; none otherwise.
+  void ReadBaseData();
   // By the comparison in force, each item's value computed anew; equal items keep their order.
   void SortList();
   // By the values the items were given.
@@ -123,10 +152,10 @@ private:
   void SetSortColumn(int column);
   // Sign of the comparison of two listed items: negative when the first comes first.
   int Compare(const TUnitItem& a, const TUnitItem& b) const;
-  // What the comparison in force orders the unit at a position by, unless it is the caption.
-  double SortValue(int position, const tRatingOptions& options) const;
-  // The statistic or rating of the sort column among a troop's values.
-  double SortedStatistic(const tUnitValues& values) const;
+  // What the comparison in force orders an item by, unless it is the caption.
+  double SortValue(const TUnitItem& item) const;
+  // The statistic, rating or change of the sort column among a troop item's values.
+  double SortedStatistic(const TUnitItem& item) const;
   int SortedShipValue(int position) const;
 
   void lvUnitsChange(QTreeWidgetItem* item);
@@ -134,6 +163,8 @@ private:
   void tcUnitsChange();
   void clbCalcClickCheck();
   void clbFilterClickCheck();
+  void cbCompareClick();
+  void chTroopsClick(int position);
   // Runs an event handler so that no failure leaves it; a conversion error is shown as the data
   // set words it.
   void Guarded(const std::function<void()>& handler) const;

@@ -189,11 +189,14 @@ private slots:
     QTest::addColumn<int>("count");
     QTest::addColumn<QStringList>("captions");
     QTest::newRow("troops") << int(TabTroops) << 152
-                            << QStringList{"Юнит",  "Бой",    "Натиск", "Защита",
-                                           "Броня", "Мораль", "Рейтинг"};
+                            << QStringList{"Юнит",   "Бой",     "Натиск", "Защита", "Броня",
+                                           "Мораль", "Рейтинг", "",       ""};
     QTest::newRow("ships") << int(TabShips) << 14
-                           << QStringList{"Юнит", "Экипаж", "Орудия", "Корпус", "Ход", "Трюм", ""};
-    QTest::newRow("agents") << int(TabAgents) << 8 << QStringList{"Юнит", "", "", "", "", "", ""};
+                           << QStringList{"Юнит", "Экипаж", "Орудия", "Корпус", "Ход",
+                                          "Трюм", "",       "",       ""};
+    // The last two are the changes against the base data, shown only while compared.
+    QTest::newRow("agents") << int(TabAgents) << 8
+                            << QStringList{"Юнит", "", "", "", "", "", "", "", ""};
   }
 
   void EachTabListsItsUnitsWithItsColumns() {
