@@ -170,6 +170,9 @@ std::vector<tGoal> Goals() {
              Milliseconds("OpenUnitsPage/10000")),
       AtMost("units page on 10^4 units, sorted by a header click: SortTroopsByRating/10000", 30,
              "ms", Milliseconds("SortTroopsByRating/10000")),
+      AtMost("units page on 10^4 units, an option changed with the chart shown anew: "
+             "ChangeRatingOption/10000",
+             50, "ms", Milliseconds("ChangeRatingOption/10000")),
       AtMost("editor window shown on the demo game from the program's start: "
              "process/editor-start/demo",
              300, "ms", Milliseconds("process/editor-start/demo")),

@@ -1,7 +1,8 @@
 // The units page on the demo game and on a generated game of 10,000 units: opening the page,
-// rebuilding the troop list, and sorting it by rating, which computes each rating once before
-// the sort; and a step of the main window's history undone and redone on the demo game. Run on
-// the offscreen platform unless another is chosen.
+// rebuilding the troop list, sorting it by rating, which computes each rating once before the
+// sort, and changing a rating option, which shows the list's values and the chart anew; and a step
+// of the main window's history undone and redone on the demo game. Run on the offscreen platform
+// unless another is chosen.
 #include "CheckListBox.h"
 #include "KVDEdits.h"
 #include "KVDStruc.h"
@@ -148,6 +149,18 @@ void SortTroopsByRating(benchmark::State& state) {
   }
 }
 BENCHMARK(SortTroopsByRating)->Apply(Sizes);
+
+// An option checked or cleared, as a click does: the list's values and the chart of the troops
+// anew, and the page painted.
+void ChangeRatingOption(benchmark::State& state) {
+  TPage page(Game(static_cast<int>(state.range(0))));
+  QListWidgetItem& numbers = *page.Calc.item(OptionNumbers);
+  for (auto _ : state) {
+    numbers.setCheckState(numbers.checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    page.Frame.repaint();
+  }
+}
+BENCHMARK(ChangeRatingOption)->Apply(Sizes);
 
 // A program folder with the demo game, for a whole main window.
 class TProgramFolder {

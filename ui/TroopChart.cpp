@@ -28,7 +28,7 @@ constexpr qreal MarkerSize = 7;
 constexpr qreal SelectedMarkerSize = 13;
 // How near to a point, in pixels, the mouse must be to be on it.
 constexpr qreal PointReach = 5;
-constexpr qreal ArrowHead = 6;
+constexpr qreal ArrowHead = 8;
 
 // One colour per class, told apart on a light background.
 const QColor ClassColours[] = {
@@ -42,30 +42,31 @@ QColor ClassColour(int troopClass) {
   return ClassColours[static_cast<size_t>(troopClass) % std::size(ClassColours)];
 }
 
-// A filled circle, drawn for every point of a series at once: a graphics item per point would
-// cost a rebuild of thousands of troops far more.
-QImage PointImage(const QColor& colour, qreal size) {
+// Images drawn at each point: a filled circle, and a ring round the selected troop.
+QImage MarkerImage(const QColor& fill, const QPen& outline, qreal size) {
   const int side = static_cast<int>(std::ceil(size)) + 2;
   QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(colour.darker(140), 1));
-  painter.setBrush(colour);
+  painter.setPen(outline);
+  painter.setBrush(fill);
   painter.drawEllipse(QRectF(1, 1, size, size));
   return image;
 }
 
-QImage SelectedImage() {
-  QImage image(static_cast<int>(SelectedMarkerSize) + 2, static_cast<int>(SelectedMarkerSize) + 2,
-               QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(Qt::black, 2));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(QRectF(1, 1, SelectedMarkerSize, SelectedMarkerSize));
-  return image;
+// The range widened to whole steps of 1, 2 or 5 times a power of ten, about five of them, each
+// with its grid line.
+void SetNiceRange(QValueAxis& axis, qreal low, qreal high) {
+  const qreal rough = (high - low) / 5;
+  const qreal power = std::pow(10.0, std::floor(std::log10(rough)));
+  qreal step = power;
+  for (qreal factor : {2.0, 5.0, 10.0})
+    if (step < rough) step = power * factor;
+  const qreal first = std::floor(low / step) * step;
+  const qreal last = std::ceil(high / step) * step;
+  axis.setRange(first, last);
+  axis.setTickCount(static_cast<int>(std::lround((last - first) / step)) + 1);
 }
 
 QString NumberText(double value) {
@@ -74,10 +75,15 @@ QString NumberText(double value) {
 
 } // namespace
 
-// The arrows of changed troops and the rings of new ones, drawn over the plot in one item.
+// The troops' points, the ring of the selected one, the arrows of changed troops and the rings of
+// new ones, drawn over the plot in one item.
 class TTroopChart::TOverlay : public QGraphicsItem {
 public:
-  explicit TOverlay(TTroopChart& owner) : Owner(owner) { setZValue(10); }
+  explicit TOverlay(TTroopChart& owner)
+      : Owner(owner),
+        SelectedMarker(MarkerImage(Qt::transparent, QPen(Qt::black, 2), SelectedMarkerSize)) {
+    setZValue(10);
+  }
 
   QRectF boundingRect() const override { return Owner.Chart().plotArea(); }
 
@@ -89,21 +95,33 @@ public:
   void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setClipRect(boundingRect());
-    painter->setPen(QPen(QColor(200, 0, 0), 1.5));
+    for (size_t t = 0; t < Owner.Troops.size(); ++t)
+      DrawImage(*painter, Owner.ClassMarkers[static_cast<size_t>(Owner.Troops[t].Class)],
+                Owner.TroopPoints[t]);
+    if (const std::optional<QPointF> selected =
+            Owner.Selected ? Owner.PointOf(*Owner.Selected) : std::nullopt)
+      DrawImage(*painter, SelectedMarker, *selected);
+    painter->setPen(QPen(QColor(200, 0, 0), 2));
     painter->setBrush(QColor(200, 0, 0));
     for (const TChartArrow& arrow : Owner.ArrowLines) DrawArrow(*painter, arrow);
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(QColor(0, 150, 0), 2));
     for (const QPointF& point : Owner.NewTroops)
-      painter->drawEllipse(Owner.Chart().mapToPosition(point), MarkerSize, MarkerSize);
+      painter->drawEllipse(Owner.ScenePosition(point), MarkerSize, MarkerSize);
   }
 
 private:
   TTroopChart& Owner;
+  const QImage SelectedMarker;
+
+  void DrawImage(QPainter& painter, const QImage& image, const QPointF& value) const {
+    const QPointF at = Owner.ScenePosition(value);
+    painter.drawImage(QPointF(at.x() - image.width() / 2.0, at.y() - image.height() / 2.0), image);
+  }
 
   void DrawArrow(QPainter& painter, const TChartArrow& arrow) const {
-    const QPointF from = Owner.Chart().mapToPosition(arrow.From);
-    const QPointF to = Owner.Chart().mapToPosition(arrow.To);
+    const QPointF from = Owner.ScenePosition(arrow.From);
+    const QPointF to = Owner.ScenePosition(arrow.To);
     const QLineF line(from, to);
     if (line.length() < 1) return;
     painter.drawLine(line);
@@ -148,11 +166,11 @@ private:
 };
 
 TTroopChart::TTroopChart(QWidget* parent)
-    : QWidget(parent), cbValue(new QComboBox), AxisX(new QValueAxis), AxisY(new QValueAxis),
-      SelectedSeries(new QScatterSeries) {
+    : QWidget(parent), cbValue(new QComboBox), AxisX(new QValueAxis), AxisY(new QValueAxis) {
   auto* chart = new QChart;
   chart->setMargins(QMargins(2, 2, 2, 2));
   chart->legend()->setAlignment(Qt::AlignRight);
+  for (QValueAxis* axis : {AxisX, AxisY}) axis->setLabelFormat(QStringLiteral("%g"));
   chart->addAxis(AxisX, Qt::AlignBottom);
   chart->addAxis(AxisY, Qt::AlignLeft);
   View = new TView(chart, *this);
@@ -160,13 +178,6 @@ TTroopChart::TTroopChart(QWidget* parent)
   Overlay = new TOverlay(*this);
   chart->scene()->addItem(Overlay);
   connect(chart, &QChart::plotAreaChanged, this, [this] { Overlay->Changed(); });
-
-  SelectedSeries->setLightMarker(SelectedImage());
-  SelectedSeries->setMarkerSize(SelectedMarkerSize);
-  chart->addSeries(SelectedSeries);
-  SelectedSeries->attachAxis(AxisX);
-  SelectedSeries->attachAxis(AxisY);
-  chart->legend()->markers(SelectedSeries).front()->setVisible(false);
 
   cbValue->setObjectName("cbChartValue");
   connect(cbValue, &QComboBox::currentIndexChanged, this, [this] { Replot(); });
@@ -199,14 +210,15 @@ void TTroopChart::SetCaptions(const QString& cost, const QStringList& values,
     cbValue->setCurrentIndex(std::clamp(shown, 0, static_cast<int>(values.size()) - 1));
   }
   for (size_t c = ClassSeries.size(); c < static_cast<size_t>(classes.size()); ++c) {
+    const QColor colour = ClassColour(static_cast<int>(c));
     auto* series = new QScatterSeries;
-    series->setColor(ClassColour(static_cast<int>(c)));
-    series->setLightMarker(PointImage(series->color(), MarkerSize));
-    series->setMarkerSize(MarkerSize);
+    series->setColor(colour);
+    series->setBorderColor(colour.darker(140));
     Chart().addSeries(series);
     series->attachAxis(AxisX);
     series->attachAxis(AxisY);
     ClassSeries.push_back(series);
+    ClassMarkers.push_back(MarkerImage(colour, QPen(colour.darker(140), 1), MarkerSize));
   }
   for (size_t c = 0; c < ClassSeries.size(); ++c) ClassSeries[c]->setName(classes[c]);
 }
@@ -218,7 +230,7 @@ void TTroopChart::ShowTroops(std::vector<TTroopPoint> troops) {
 
 void TTroopChart::SetSelected(std::optional<int> position) {
   Selected = position;
-  ShowSelected();
+  Overlay->update();
 }
 
 void TTroopChart::ShowValue(int value) {
@@ -236,33 +248,38 @@ QPointF TTroopChart::PlaceOf(const TTroopPlace& place) const {
                           : place.Values.Statistics[static_cast<size_t>(value)]};
 }
 
+QPointF TTroopChart::ScenePosition(const QPointF& value) const {
+  const QRectF plot = Chart().plotArea();
+  return {plot.left() + (value.x() - AxisX->min()) / (AxisX->max() - AxisX->min()) * plot.width(),
+          plot.bottom() -
+              (value.y() - AxisY->min()) / (AxisY->max() - AxisY->min()) * plot.height()};
+}
+
 std::optional<QPointF> TTroopChart::PointOf(int position) const {
-  for (const TTroopPoint& troop : Troops)
-    if (troop.Position == position) return PlaceOf(troop.Now);
+  for (size_t t = 0; t < Troops.size(); ++t)
+    if (Troops[t].Position == position) return TroopPoints[t];
   return std::nullopt;
 }
 
 void TTroopChart::Replot() {
   AxisY->setTitleText(cbValue->currentText());
-  std::vector<QList<QPointF>> points(ClassSeries.size());
+  TroopPoints.clear();
   ArrowLines.clear();
   NewTroops.clear();
+  std::vector<bool> listed(ClassSeries.size());
   for (const TTroopPoint& troop : Troops) {
     const QPointF now = PlaceOf(troop.Now);
-    const auto series = static_cast<size_t>(troop.Class);
-    if (series < points.size()) points[series].append(now);
+    TroopPoints.push_back(now);
+    listed.at(static_cast<size_t>(troop.Class)) = true;
     if (troop.New) NewTroops.push_back(now);
     if (troop.Base && PlaceOf(*troop.Base) != now)
       ArrowLines.push_back({PlaceOf(*troop.Base), now});
   }
-  for (size_t s = 0; s < ClassSeries.size(); ++s) {
-    ClassSeries[s]->replace(points[s]);
-    // A class without a troop listed has no entry in the legend either.
-    for (QLegendMarker* marker : Chart().legend()->markers(ClassSeries[s]))
-      marker->setVisible(!points[s].isEmpty());
-  }
+  // A class without a troop listed has no entry in the legend.
+  for (size_t c = 0; c < ClassSeries.size(); ++c)
+    for (QLegendMarker* marker : Chart().legend()->markers(ClassSeries[c]))
+      marker->setVisible(listed[c]);
   FitAxes();
-  ShowSelected();
   Overlay->Changed();
 }
 
@@ -272,35 +289,33 @@ void TTroopChart::FitAxes() {
     AxisY->setRange(0, 1);
     return;
   }
-  QRectF bounds(PlaceOf(Troops.front().Now), QSizeF());
+  QRectF bounds(TroopPoints.front(), QSizeF());
   auto extend = [&](const QPointF& p) {
     bounds.setLeft(std::min(bounds.left(), p.x()));
     bounds.setRight(std::max(bounds.right(), p.x()));
     bounds.setTop(std::min(bounds.top(), p.y()));
     bounds.setBottom(std::max(bounds.bottom(), p.y()));
   };
-  for (const TTroopPoint& troop : Troops) extend(PlaceOf(troop.Now));
+  for (const QPointF& point : TroopPoints) extend(point);
   for (const TChartArrow& arrow : ArrowLines) extend(arrow.From);
-  // Room around the outermost points, so that none sits on an axis.
-  const qreal dx = std::max(bounds.width() * 0.05, 1.0);
-  const qreal dy = std::max(bounds.height() * 0.05, 0.01);
-  AxisX->setRange(bounds.left() - dx, bounds.right() + dx);
-  AxisY->setRange(bounds.top() - dy, bounds.bottom() + dy);
-  AxisX->applyNiceNumbers();
-  AxisY->applyNiceNumbers();
-}
-
-void TTroopChart::ShowSelected() {
-  const std::optional<QPointF> point = Selected ? PointOf(*Selected) : std::nullopt;
-  SelectedSeries->replace(point ? QList<QPointF>{*point} : QList<QPointF>{});
+  // Room around the outermost points, so that none sits on an axis; none below zero when no
+  // value is negative.
+  const auto range = [](qreal low, qreal high, qreal least) {
+    const qreal room = std::max((high - low) * 0.05, least);
+    return std::pair(low >= 0 ? std::max<qreal>(low - room, 0) : low - room, high + room);
+  };
+  const auto [left, right] = range(bounds.left(), bounds.right(), 1);
+  const auto [bottom, top] = range(bounds.top(), bounds.bottom(), 0.01);
+  SetNiceRange(*AxisX, left, right);
+  SetNiceRange(*AxisY, bottom, top);
 }
 
 std::vector<const TTroopPoint*> TTroopChart::TroopsAt(QPoint viewPosition) const {
   const QPointF at = View->mapToScene(viewPosition);
   std::vector<std::pair<qreal, const TTroopPoint*>> near;
-  for (const TTroopPoint& troop : Troops) {
-    const qreal distance = QLineF(Chart().mapToPosition(PlaceOf(troop.Now)), at).length();
-    if (distance <= PointReach) near.emplace_back(distance, &troop);
+  for (size_t t = 0; t < Troops.size(); ++t) {
+    const qreal distance = QLineF(ScenePosition(TroopPoints[t]), at).length();
+    if (distance <= PointReach) near.emplace_back(distance, &Troops[t]);
   }
   std::stable_sort(near.begin(), near.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -311,7 +326,7 @@ std::vector<const TTroopPoint*> TTroopChart::TroopsAt(QPoint viewPosition) const
 
 QPoint TTroopChart::ViewPositionOf(int position) const {
   const std::optional<QPointF> point = PointOf(position);
-  return point ? View->mapFromScene(Chart().mapToPosition(*point)) : QPoint(-1, -1);
+  return point ? View->mapFromScene(ScenePosition(*point)) : QPoint(-1, -1);
 }
 
 QString TTroopChart::TextAt(QPoint viewPosition) const {

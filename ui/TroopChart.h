@@ -1,12 +1,17 @@
 #pragma once
 // The troops of the units page as a chart: one point per listed troop, its recruitment cost
 // across and, upward, its rating or one of its five statistics, as a choice above the chart
-// offers. Points are coloured by troop class. When the troops are compared with base data, an
-// arrow leads from a changed troop's base point to its point now, and a troop the base lacks is
-// ringed. The chart knows troops by their table positions and nothing of the data set.
+// offers. Points are coloured by troop class, one legend entry per class listed. When the troops
+// are compared with base data, an arrow leads from a changed troop's base point to its point now,
+// and a troop the base lacks is ringed. The chart knows troops by their table positions and
+// nothing of the data set.
+//
+// The chart's axes, grid and legend are the toolkit's; the points are drawn by one item over the
+// plot, since a series makes a graphics item per point, too slow for thousands of troops.
 
 #include "UnitRatings.h"
 
+#include <QImage>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -60,9 +65,10 @@ public:
   void ShowValue(int value);
   int ShownValue() const;
 
-  // What is drawn, for whoever checks it: the point of every troop shown, by class series, and
-  // the arrows of the changed troops.
+  // What is drawn, for whoever checks it: the point of every troop, in list order, and the
+  // arrows of the changed troops.
   QChart& Chart() const;
+  const std::vector<QPointF>& Points() const { return TroopPoints; }
   const std::vector<TChartArrow>& Arrows() const { return ArrowLines; }
   // The point of the troop at a position where the chart shows it, in the chart's values.
   std::optional<QPointF> PointOf(int position) const;
@@ -86,19 +92,23 @@ private:
   TView* View;
   QValueAxis* AxisX;
   QValueAxis* AxisY;
+  // Empty: the legend's entries.
   std::vector<QScatterSeries*> ClassSeries;
-  QScatterSeries* SelectedSeries;
+  std::vector<QImage> ClassMarkers;
   TOverlay* Overlay;
   std::vector<TTroopPoint> Troops;
   std::optional<int> Selected;
+  // Of the value shown: each troop's point, the arrows, the points of new troops.
+  std::vector<QPointF> TroopPoints;
   std::vector<TChartArrow> ArrowLines;
   std::vector<QPointF> NewTroops;
 
   void AddSaveActions();
   QPointF PlaceOf(const TTroopPlace& place) const;
+  // Where a point of values is drawn in the chart's scene.
+  QPointF ScenePosition(const QPointF& value) const;
   void Replot();
   void FitAxes();
-  void ShowSelected();
   QString TroopText(const TTroopPoint& troop) const;
   enum class TImage { Png, Svg };
   void SaveImage(TImage kind);

@@ -19,7 +19,8 @@
 #include <QCheckBox>
 #include <QGraphicsView>
 #include <QHeaderView>
-#include <QScatterSeries>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
@@ -86,12 +87,10 @@ struct TTroops {
   // Every point the chart draws for a troop, as its cost and its value written as the list does.
   std::vector<std::pair<double, QString>> Charted(int column) const {
     std::vector<std::pair<double, QString>> charted;
-    for (QAbstractSeries* series : Chart.Chart().series())
-      if (!series->name().isEmpty())
-        for (const QPointF& point : static_cast<QScatterSeries*>(series)->points())
-          charted.emplace_back(point.x(), QString::fromStdString(column == RatingColumn
-                                                                     ? RatingText(point.y())
-                                                                     : StatisticText(point.y())));
+    for (const QPointF& point : Chart.Points())
+      charted.emplace_back(point.x(), QString::fromStdString(column == RatingColumn
+                                                                 ? RatingText(point.y())
+                                                                 : StatisticText(point.y())));
     std::sort(charted.begin(), charted.end());
     return charted;
   }
@@ -131,6 +130,11 @@ private slots:
     const int heavy = troops.List.topLevelItemCount();
     QVERIFY(heavy > 0 && heavy < 40);
     agree(RatingColumn);
+    // The legend names the classes the points are coloured by, and only those shown.
+    QStringList legend;
+    for (QLegendMarker* marker : troops.Chart.Chart().legend()->markers())
+      if (marker->isVisible()) legend << marker->label();
+    QCOMPARE(legend, QStringList{"Тяжелая пехота"});
     TTroops::Click(troops.Classes, HeavyInfantry);
     TTroops::Click(troops.Classes, AllClasses);
 
