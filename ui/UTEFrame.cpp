@@ -197,9 +197,11 @@ public:
   const int Position;
   const std::string CaptionKey;
   double SortValue = 0;
-  // A troop's, as last shown.
+  // A troop's, as last shown; its class and cost as the chart places it.
   tUnitValues Values{};
   std::optional<tRatingChange> Change;
+  int TroopClass = TroopAny;
+  double Cost = 0;
 };
 
 TUnitTableEditor::TUnitTableEditor(QWidget* parent)
@@ -465,6 +467,8 @@ void TUnitTableEditor::FillUnits(TItems& items, const tRatingOptions& options) c
     const tKVDTableRow& unit = units.Row(i);
     if (!IsTroop(unit) || !filter.Passes(unit)) continue;
     TUnitItem& item = AddItem(items, i, tUnitText::Plural);
+    item.TroopClass = FirstTroopClass(unit);
+    item.Cost = unit.Field(ColumnRecruitCost).IntValue();
     ShowTroopValues(item, UnitValues(unit, options),
                     changes.empty() ? std::nullopt : changes[static_cast<size_t>(i)]);
     item.SortValue = SortValue(item);
@@ -585,22 +589,21 @@ void TUnitTableEditor::ShowChart() {
   if (!shown || !Data) return;
   const tRatingOptions options = RatingOptions();
   const tKVDTable* baseUnits = Base ? Base->Tables[static_cast<size_t>(TableUnits)].get() : nullptr;
-  auto placeOf = [&](const tKVDTableRow& unit, const tUnitValues& values) {
-    return TTroopPlace{static_cast<double>(unit.Field(ColumnRecruitCost).IntValue()), values};
-  };
   std::vector<TTroopPoint> troops;
   troops.reserve(static_cast<size_t>(lvUnits->topLevelItemCount()));
   for (int i = 0; i < lvUnits->topLevelItemCount(); ++i) {
     const auto& item = static_cast<const TUnitItem&>(*lvUnits->topLevelItem(i));
-    const tKVDTableRow* unit = TableRow(item.Position);
-    if (!unit) continue;
     std::optional<TTroopPlace> basePlace;
     if (item.Change && item.Change->BaseRow) {
       const tKVDTableRow& base = baseUnits->Row(*item.Change->BaseRow);
-      basePlace = placeOf(base, UnitValues(base, options));
+      basePlace = TTroopPlace{static_cast<double>(base.Field(ColumnRecruitCost).IntValue()),
+                              UnitValues(base, options)};
     }
-    troops.push_back({item.Position, item.text(0), FirstTroopClass(*unit),
-                      placeOf(*unit, item.Values), basePlace,
+    troops.push_back({item.Position,
+                      item.text(0),
+                      item.TroopClass,
+                      {item.Cost, item.Values},
+                      basePlace,
                       item.Change && !item.Change->BaseRow});
   }
   chTroops->ShowTroops(std::move(troops));
