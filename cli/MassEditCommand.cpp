@@ -23,9 +23,10 @@ std::string RefusalLine(const std::string& file, const tMassEditRefusal& refusal
   if (refusal.Column < 0)
     return fmt::format("error: {}: row {}: the condition does not read: {}", TerminalText(file),
                        Quoted(refusal.RowName), TerminalText(refusal.Reason));
-  return fmt::format("error: {}: value {} refused: {}",
-                     PlaceText(file, refusal.RowName, refusal.Column, refusal.Target),
-                     Quoted(refusal.Value), TerminalText(refusal.Reason));
+  const std::string place = PlaceText(file, refusal.RowName, refusal.Column, refusal.Target);
+  if (!refusal.Value) return fmt::format("error: {}: {}", place, TerminalText(refusal.Reason));
+  return fmt::format("error: {}: value {} refused: {}", place, Quoted(*refusal.Value),
+                     TerminalText(refusal.Reason));
 }
 
 void PrintChanges(const std::string& file, const tMassEditResult& result, const std::string& format,

@@ -246,9 +246,10 @@ std::unique_ptr<tKVDField> CopyOf(const tKVDField& cell) {
   return copy;
 }
 
-std::string ValueText(const tValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  return fmt::format("{}", std::get<double>(value));
+std::optional<std::string> ValueText(const std::optional<tValue>& value) {
+  if (!value) return std::nullopt;
+  if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+  return fmt::format("{}", std::get<double>(*value));
 }
 
 } // namespace
@@ -258,13 +259,14 @@ void tMassEditRule::tImpl::PlanRow(int r, tMassEditResult& result) {
   const tKVDTableRow& row = table.Row(r);
   std::map<int, std::unique_ptr<tKVDField>> cells;
   std::map<int, std::vector<const tTarget*>> changed;
-  auto refuse = [&](const tTarget& target, std::string value, std::string reason) {
+  auto refuse = [&](const tTarget& target, std::optional<std::string> value, std::string reason) {
     result.Refusals.push_back(
         {r, table.RowName(r), target.Column, target.Label, std::move(value), std::move(reason)});
   };
   for (const tAssignment& a : Assignments) {
     const tTarget& target = a.Target;
-    tValue value = a.Text ? *a.Text : "";
+    std::optional<tValue> value;
+    if (a.Text) value = *a.Text;
     auto& cell = cells[target.Column];
     try {
       if (!a.Text) {
@@ -273,17 +275,15 @@ void tMassEditRule::tImpl::PlanRow(int r, tMassEditResult& result) {
       }
       if (!cell) cell = CopyOf(row.Field(target.Column));
       const std::string before = TextOf(row.Field(target.Column), target);
-      if (!SetValue(*cell, target, value)) continue;
+      if (!SetValue(*cell, target, *value)) continue;
       result.Changes.push_back(
           {r, table.RowName(r), target.Column, target.Label, before, TextOf(*cell, target)});
       changed[target.Column].push_back(&target);
-    } catch (const tRefused& e) {
-      refuse(target, ValueText(value), e.Reason);
     } catch (EKVDTableError& e) {
       e.SetSourceTable(&table);
       e.SetColumnIndex(target.Column);
       refuse(target, ValueText(value), "does not convert to " + Data.CellPlace(e).ExpectedType);
-    } catch (const std::exception& e) {
+    } catch (const ERefusedValue& e) {
       refuse(target, ValueText(value), e.what());
     }
   }
@@ -319,8 +319,8 @@ tMassEditResult tMassEditRule::Evaluate(const std::vector<int>* rows) const {
   for (int r : *rows) {
     try {
       if (!Impl->Selects(table.Row(r))) continue;
-    } catch (const std::exception& e) {
-      result.Refusals.push_back({r, table.RowName(r), -1, "condition", "", e.what()});
+    } catch (const ERefusedValue& e) {
+      result.Refusals.push_back({r, table.RowName(r), -1, "condition", std::nullopt, e.what()});
       continue;
     }
     result.Rows.push_back(r);

@@ -32,13 +32,14 @@ struct tMassEditChange {
   std::string Before, After;
 };
 
-// A new value the field refuses, or a cell the rule could not read; Value is the value given.
+// A new value the field refuses, or a value of the row the rule could not read (then there is no
+// Value; a Column of -1 when the condition read it).
 struct tMassEditRefusal {
   int Row;
   std::string RowName;
   int Column;
   std::string Target;
-  std::string Value;
+  std::optional<std::string> Value;
   std::string Reason;
 };
 

@@ -73,7 +73,7 @@ std::int32_t IntegerOf(double x) {
   // The integer fields' own rounding of reals: halves to even.
   constexpr double low = std::numeric_limits<std::int32_t>::min() - 0.5;
   constexpr double high = std::numeric_limits<std::int32_t>::max() + 0.5;
-  if (!(x >= low && x < high)) throw tRefused{"is outside the range of a 32-bit integer"};
+  if (!(x >= low && x < high)) throw ERefusedValue("is outside the range of a 32-bit integer");
   return RoundHalfEven(x);
 }
 
@@ -83,25 +83,25 @@ bool SetText(tKVDField& field, const tTarget& target, const std::string& text) {
   case tTargetKind::Integer:
   case tTargetKind::Real:
     if (text.find_first_of("\t\r\n") != std::string::npos)
-      throw tRefused{"a cell cannot hold a tab or a line break"};
+      throw ERefusedValue("a cell cannot hold a tab or a line break");
     if (field.GetText() == text) return false;
     field.SetText(text);
     return true;
   case tTargetKind::NamedItem: {
     auto& items = static_cast<tKVDIntList&>(field);
     const int k = target.Names->IndexOfName(text);
-    if (k < 0) throw tRefused{"is not a name this parameter takes"};
+    if (k < 0) throw ERefusedValue("is not a name this parameter takes");
     if (items.GetItem(target.Element) == k) return false;
     items.SetItem(target.Element, k);
     return true;
   }
   default:
-    throw tRefused{"a text where a number is needed"};
+    throw ERefusedValue("a text where a number is needed");
   }
 }
 
 bool SetNumber(tKVDField& field, const tTarget& target, double x) {
-  if (!std::isfinite(x)) throw tRefused{"is not a finite number"};
+  if (!std::isfinite(x)) throw ERefusedValue("is not a finite number");
   switch (target.Kind) {
   case tTargetKind::Integer: {
     const std::int32_t n = IntegerOf(x);
@@ -127,7 +127,7 @@ bool SetNumber(tKVDField& field, const tTarget& target, double x) {
     return true;
   }
   case tTargetKind::Member: {
-    if (x != 0 && x != 1) throw tRefused{"a set member is 1 (in) or 0 (out)"};
+    if (x != 0 && x != 1) throw ERefusedValue("a set member is 1 (in) or 0 (out)");
     auto& set = static_cast<tKVDEnumSet&>(field);
     if (set.HasMember(target.Element) == (x == 1)) return false;
     tKVDEnumItems members = set.Members();
@@ -136,7 +136,16 @@ bool SetNumber(tKVDField& field, const tTarget& target, double x) {
     return true;
   }
   default:
-    throw tRefused{"a number where a text in quotes is needed"};
+    throw ERefusedValue("a number where a text in quotes is needed");
+  }
+}
+
+// An element the cell does not have (a level beyond its count) is the row's, not the rule's, fault.
+template <class Read> auto Reading(const tTarget& target, Read read) {
+  try {
+    return read();
+  } catch (const EListError&) {
+    throw ERefusedValue(fmt::format("the cell has no element {}", target.Element));
   }
 }
 
@@ -172,36 +181,40 @@ tTarget ResolveTarget(const tKVDStructureData& data, int table, std::string_view
 }
 
 double NumberOf(const tKVDField& field, const tTarget& target) {
-  switch (target.Kind) {
-  case tTargetKind::Integer:
-    return field.IntValue();
-  case tTargetKind::Real:
-    return field.RealValue();
-  case tTargetKind::IntegerItem:
-    return static_cast<const tKVDIntList&>(field).GetItem(target.Element);
-  case tTargetKind::RealItem:
-    return static_cast<const tKVDFloatList&>(field).GetRealItem(target.Element);
-  case tTargetKind::Member:
-    return static_cast<const tKVDEnumSet&>(field).HasMember(target.Element) ? 1 : 0;
-  default:
-    return 0; // a rule reads no text target as a number
-  }
+  return Reading(target, [&]() -> double {
+    switch (target.Kind) {
+    case tTargetKind::Integer:
+      return field.IntValue();
+    case tTargetKind::Real:
+      return field.RealValue();
+    case tTargetKind::IntegerItem:
+      return static_cast<const tKVDIntList&>(field).GetItem(target.Element);
+    case tTargetKind::RealItem:
+      return static_cast<const tKVDFloatList&>(field).GetRealItem(target.Element);
+    case tTargetKind::Member:
+      return static_cast<const tKVDEnumSet&>(field).HasMember(target.Element) ? 1 : 0;
+    default:
+      return 0; // a rule reads no text target as a number
+    }
+  });
 }
 
 std::string TextOf(const tKVDField& field, const tTarget& target) {
-  switch (target.Kind) {
-  case tTargetKind::IntegerItem:
-    return IntToStr(static_cast<const tKVDIntList&>(field).GetItem(target.Element));
-  case tTargetKind::RealItem:
-    return static_cast<const tKVDFloatList&>(field).RealItemText(target.Element);
-  case tTargetKind::NamedItem:
-    return std::string(
-        target.Names->NameAt(static_cast<const tKVDIntList&>(field).GetItem(target.Element)));
-  case tTargetKind::Member:
-    return NumberOf(field, target) == 1 ? "1" : "0";
-  default:
-    return field.GetText();
-  }
+  return Reading(target, [&]() -> std::string {
+    switch (target.Kind) {
+    case tTargetKind::IntegerItem:
+      return IntToStr(static_cast<const tKVDIntList&>(field).GetItem(target.Element));
+    case tTargetKind::RealItem:
+      return static_cast<const tKVDFloatList&>(field).RealItemText(target.Element);
+    case tTargetKind::NamedItem:
+      return std::string(
+          target.Names->NameAt(static_cast<const tKVDIntList&>(field).GetItem(target.Element)));
+    case tTargetKind::Member:
+      return NumberOf(field, target) == 1 ? "1" : "0";
+    default:
+      return field.GetText();
+    }
+  });
 }
 
 bool SetValue(tKVDField& field, const tTarget& target, const tValue& value) {

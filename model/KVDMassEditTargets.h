@@ -4,6 +4,7 @@
 
 #include "KVDStruc.h"
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -34,18 +35,19 @@ struct tTarget {
 // a position) for an element. Raises EMassEditRule.
 tTarget ResolveTarget(const tKVDStructureData& data, int table, std::string_view reference);
 
-// Both raise EListError for an element the cell does not have.
+// Both raise ERefusedValue for an element the cell does not have.
 double NumberOf(const tKVDField& field, const tTarget& target);
 // A whole cell's text, an element as its field writes it, a member as "0" or "1".
 std::string TextOf(const tKVDField& field, const tTarget& target);
 
 using tValue = std::variant<double, std::string>;
-// Why a new value is not taken.
-struct tRefused {
-  std::string Reason;
+// Why a new value is not taken, or a value of the row not read.
+class ERefusedValue : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
 };
-// Gives the target of field the value; false when it holds that value already. Raises tRefused,
-// or EKVDTableError for a text the field does not read.
+// Gives the target of field the value; false when it holds that value already. Raises
+// ERefusedValue, or EKVDTableError for a text the field does not read.
 bool SetValue(tKVDField& field, const tTarget& target, const tValue& value);
 
 } // namespace vorkant::massedit

@@ -85,6 +85,10 @@ const char* const Tables[] = {"ab_units.txt", "ab_missiles.txt", "ab_buildings.t
 
 class MassEditCases : public testing::TestWithParam<tMassEditCase> {};
 
+std::string CaseName(const testing::TestParamInfo<tMassEditCase>& c) {
+  return c.param.Name;
+}
+
 } // namespace
 
 TEST_P(MassEditCases, FolderPatchAndDryRunAgree) {
@@ -114,8 +118,7 @@ TEST_P(MassEditCases, FolderPatchAndDryRunAgree) {
     EXPECT_NE(dry.out.find(std::string("row \"") + edit.Row + "\""), std::string::npos) << edit.Row;
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoGame, MassEditCases, testing::ValuesIn(Cases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(DemoGame, MassEditCases, testing::ValuesIn(Cases), CaseName);
 
 TEST(MassEdit, DryRunListsRowColumnOldAndNew) {
   const CliRun run =
@@ -161,6 +164,15 @@ TEST(MassEdit, RefusedValuesAreAllListedAndNothingIsWritten) {
   }
   EXPECT_FALSE(std::filesystem::exists(dest));
   EXPECT_FALSE(std::filesystem::exists(patch));
+
+  // A level a building does not have cannot be read or set.
+  const CliRun levels = Cli({"mass-edit", Demo, dest.string(), "--table", "Buildings", "--where",
+                             "[Постройка] == \"barracks\"", "--set", "Стоимость:7=1"});
+  EXPECT_EQ(levels.code, 1);
+  EXPECT_EQ(levels.err,
+            "error: ab_buildings.txt: row \"barracks\", column 3 \"Стоимость:7\": value "
+            "\"1\" refused: the cell has no element 7\n1 value refused; nothing written\n");
+  EXPECT_FALSE(std::filesystem::exists(dest));
 }
 
 TEST(MassEdit, RulesThatDoNotReadAreUsageErrors) {
