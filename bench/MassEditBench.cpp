@@ -2,6 +2,7 @@
 // evaluated over the unit table, applied and taken back, beside the least work that changes the
 // same cells and puts them back.
 #include "Benchmarks.h"
+#include "Codec.h"
 #include "Generator.h"
 #include "Inputs.h"
 #include "KVDMassEdit.h"
@@ -27,10 +28,12 @@ tKVDStructureData& DataSet() {
 
 void MassEdit(benchmark::State& state) {
   tKVDStructureData& data = DataSet();
+  // The rule as the command line takes it: UTF-8 made game text.
+  const std::string condition = Utf8ToWin1251("[Класс] < 3");
+  const std::vector<std::string> sets = {Utf8ToWin1251("Стоимость найма=[Стоимость найма]*1.1")};
   size_t changes = 0;
   for (auto _ : state) {
-    const tMassEditRule rule(data, TableUnits, "[Класс] < 3",
-                             {"Стоимость найма=[Стоимость найма]*1.1"});
+    const tMassEditRule rule(data, TableUnits, condition, sets);
     const tMassEditResult result = rule.Evaluate();
     result.Edit.Redo(data);
     result.Edit.Undo(data);
