@@ -75,8 +75,10 @@ tMassEditCommand::tMassEditCommand(CLI::App& app, const CLI::Validator& pathChec
   Command->add_option("--table", Table, "Table: Units, Projectiles, Buildings or its file name")
       ->required();
   Command->add_option("--where", Where, "Condition over the row's cells, or \"all\"")->required();
+  // One value a time, so that DEST may follow a --set.
   Command->add_option("--set", Sets, "COLUMN=EXPRESSION or COLUMN=\"text\" (repeatable)")
-      ->required();
+      ->required()
+      ->allow_extra_args(false);
   Command->add_option("--patch", Patch, "Write the change as a patch against DIR instead")
       ->check(pathCheck);
   Command->add_flag("--dry-run", DryRun, "List the changes (row, column, old, new); write nothing");

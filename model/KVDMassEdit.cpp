@@ -79,6 +79,17 @@ std::string VariableName(size_t index, size_t width) {
   return name;
 }
 
+// muParser's message, its position (from 0, in the user's text: see VariableName) given as the
+// character from 1 that the rule's own messages name.
+std::string ParserMessage(const mu::Parser::exception_type& e) {
+  std::string message = e.GetMsg();
+  const std::string position = "position " + std::to_string(e.GetPos());
+  const size_t at = message.find(position);
+  if (at != std::string::npos)
+    message.replace(at, position.size(), "character " + std::to_string(e.GetPos() + 1));
+  return message;
+}
+
 // A text alone in quotes: the new value is that text.
 std::optional<std::string> QuotedText(std::string_view expression) {
   if (expression.size() < 2 || expression.front() != '"' || expression.back() != '"')
@@ -129,7 +140,17 @@ struct tMassEditRule::tImpl {
     Read(*Condition, row);
     return Condition->Parser->Eval() != 0;
   }
+  // The copies of a row's cells that its new values are set into, and the targets set in each.
+  struct tRowCells {
+    std::map<int, std::unique_ptr<tKVDField>> Copies;
+    std::map<int, std::vector<const tTarget*>> Set;
+  };
   void PlanRow(int r, tMassEditResult& result);
+  void SetValues(int r, tRowCells& cells, tMassEditResult& result);
+  // The row's line with the cells that were set.
+  std::string NewLine(int r, const tRowCells& cells, tMassEditResult& result) const;
+  void Refuse(int r, const tTarget& target, std::optional<std::string> value, std::string reason,
+              tMassEditResult& result) const;
 };
 
 // After a reference: "==", "!=" or "~" and a text in quotes make a text test; at moves past it.
@@ -197,7 +218,7 @@ tMassEditRule::tImpl::tExpression tMassEditRule::tImpl::Compile(const std::strin
     parser.SetExpr(Rewrite(what, text, parser));
     parser.Eval(); // muParser reads the expression at its first evaluation
   } catch (const mu::Parser::exception_type& e) {
-    throw EMassEditRule(fmt::format("{} \"{}\": {}", what, text, e.GetMsg()));
+    throw EMassEditRule(fmt::format("{} \"{}\": {}", what, text, ParserMessage(e)));
   }
   expression.EndVariable = Variables.size();
   return expression;
@@ -254,58 +275,73 @@ std::optional<std::string> ValueText(const std::optional<tValue>& value) {
 
 } // namespace
 
-void tMassEditRule::tImpl::PlanRow(int r, tMassEditResult& result) {
+void tMassEditRule::tImpl::Refuse(int r, const tTarget& target, std::optional<std::string> value,
+                                  std::string reason, tMassEditResult& result) const {
+  result.Refusals.push_back({r, Data.Table(Table).RowName(r), target.Column, target.Label,
+                             std::move(value), std::move(reason)});
+}
+
+void tMassEditRule::tImpl::SetValues(int r, tRowCells& cells, tMassEditResult& result) {
   const tKVDTable& table = Data.Table(Table);
   const tKVDTableRow& row = table.Row(r);
-  std::map<int, std::unique_ptr<tKVDField>> cells;
-  std::map<int, std::vector<const tTarget*>> changed;
-  auto refuse = [&](const tTarget& target, std::optional<std::string> value, std::string reason) {
-    result.Refusals.push_back(
-        {r, table.RowName(r), target.Column, target.Label, std::move(value), std::move(reason)});
-  };
   for (const tAssignment& a : Assignments) {
     const tTarget& target = a.Target;
     std::optional<tValue> value;
     if (a.Text) value = *a.Text;
-    auto& cell = cells[target.Column];
     try {
       if (!a.Text) {
         Read(a.Value, row);
         value = a.Value.Parser->Eval();
       }
-      if (!cell) cell = CopyOf(row.Field(target.Column));
+      auto& copy = cells.Copies[target.Column];
+      if (!copy) copy = CopyOf(row.Field(target.Column));
       const std::string before = TextOf(row.Field(target.Column), target);
-      if (!SetValue(*cell, target, *value)) continue;
+      if (!SetValue(*copy, target, *value)) continue;
       result.Changes.push_back(
-          {r, table.RowName(r), target.Column, target.Label, before, TextOf(*cell, target)});
-      changed[target.Column].push_back(&target);
+          {r, table.RowName(r), target.Column, target.Label, before, TextOf(*copy, target)});
+      cells.Set[target.Column].push_back(&target);
     } catch (EKVDTableError& e) {
       e.SetSourceTable(&table);
       e.SetColumnIndex(target.Column);
-      refuse(target, ValueText(value), "does not convert to " + Data.CellPlace(e).ExpectedType);
+      Refuse(r, target, ValueText(value), "does not convert to " + Data.CellPlace(e).ExpectedType,
+             result);
     } catch (const ERefusedValue& e) {
-      refuse(target, ValueText(value), e.what());
+      Refuse(r, target, ValueText(value), e.what(), result);
     }
   }
-  if (changed.empty()) return;
-  std::string after;
+}
+
+std::string tMassEditRule::tImpl::NewLine(int r, const tRowCells& cells,
+                                          tMassEditResult& result) const {
+  const tKVDTable& table = Data.Table(Table);
+  std::string line;
   for (int c = 0; c < table.ColumnCount(); ++c) {
-    if (c > 0) after += '\t';
-    if (!changed.contains(c)) {
-      after += row.CellText(c);
+    if (c > 0) line += '\t';
+    const auto set = cells.Set.find(c);
+    if (set == cells.Set.end()) {
+      line += table.Row(r).CellText(c);
       continue;
     }
     // The new text read back must hold every value set, as a load of the saved file would.
-    const std::string text = cells[c]->GetText();
-    const auto check = CopyOf(*cells[c]);
+    const tKVDField& copy = *cells.Copies.at(c);
+    const std::string text = copy.GetText();
+    const auto check = CopyOf(copy);
     check->SetText(text);
-    for (const tTarget* target : changed[c])
-      if (TextOf(*check, *target) != TextOf(*cells[c], *target))
-        refuse(*target, TextOf(*cells[c], *target),
-               fmt::format("the cell would be written \"{}\", which does not keep it", text));
-    after += text;
+    for (const tTarget* target : set->second)
+      if (TextOf(*check, *target) != TextOf(copy, *target))
+        Refuse(r, *target, TextOf(copy, *target),
+               fmt::format("the cell would be written \"{}\", which does not keep it", text),
+               result);
+    line += text;
   }
-  result.Edit.AddRow(Table, r, row.Format(), after);
+  return line;
+}
+
+void tMassEditRule::tImpl::PlanRow(int r, tMassEditResult& result) {
+  tRowCells cells;
+  SetValues(r, cells, result);
+  if (!cells.Set.empty())
+    result.Edit.AddRow(Table, r, Data.Table(Table).Row(r).Format(), NewLine(r, cells, result));
 }
 
 tMassEditResult tMassEditRule::Evaluate(const std::vector<int>* rows) const {

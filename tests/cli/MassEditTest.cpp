@@ -5,6 +5,7 @@
 #include "Codec.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace vorkant;
 
@@ -42,6 +43,11 @@ const tMassEditCase Cases[] = {
       {"ab_units.txt", "west_knights", "\t990\t350\t", "\t1090\t360\t"},
       {"ab_units.txt", "brennmark_gendarmes", "\t1230\t405\t", "\t1355\t360\t"},
       {"ab_units.txt", "osterholm_reiters", "\t1280\t435\t", "\t1410\t360\t"}}},
+    {"TextsTestedAndSet",
+     {"--table", "Units", "--where", "[Категория] != \"spear\" && [Юнит] ~ \"North_Arch\"", "--set",
+      "Категория=\"melee\"", "--set", "Примечание=\"перевооружены\""},
+     {{"ab_units.txt", "north_archers", "\tmissile\t", "\tmelee\t"},
+      {"ab_units.txt", "north_archers", "модель временная", "перевооружены"}}},
     {"SetMemberAddedAndRemoved",
      {"--table", "ab_units.txt", "--where", "[Юнит] == \"south_spearmen\"", "--set",
       "Способности:square=1", "--set", "Способности:shieldwall=0"},
@@ -60,10 +66,11 @@ const tMassEditCase Cases[] = {
        "ammo( 20 ), rank( 1 ), sight( 40 ), hide( 3 )\""}}},
 };
 
+// The output after the rule, as a user may write it: a --set takes one value.
 std::vector<std::string> Command(const tMassEditCase& c, std::vector<std::string> output) {
   std::vector<std::string> args = {"mass-edit", Demo};
-  args.insert(args.end(), output.begin(), output.end());
   args.insert(args.end(), c.Rule.begin(), c.Rule.end());
+  args.insert(args.end(), output.begin(), output.end());
   return args;
 }
 
@@ -128,6 +135,21 @@ TEST(MassEdit, DryRunListsRowColumnOldAndNew) {
   // harpoon's 10.5 rounds back to 10: no change.
   EXPECT_EQ(run.out, "ab_missiles.txt: row \"javelin\", column 2 \"Урон\": \"5\" -> \"6\"\n"
                      "1 change in 2 selected rows; nothing written\n");
+
+  std::vector<std::string> json = {"mass-edit",
+                                   Demo,
+                                   "--dry-run",
+                                   "--format",
+                                   "json",
+                                   "--table",
+                                   "Projectiles",
+                                   "--where",
+                                   "[Название] == \"javelin\"",
+                                   "--set",
+                                   "Урон=[Урон]+0.5"};
+  EXPECT_EQ(nlohmann::json::parse(Cli(json).out),
+            nlohmann::json::parse(R"({"rows": 1, "changes": [{"file": "ab_missiles.txt",
+              "row": "javelin", "column": 2, "target": "Урон", "before": "5", "after": "6"}]})"));
 }
 
 TEST(MassEdit, RefusedValuesAreAllListedAndNothingIsWritten) {
