@@ -1,10 +1,11 @@
 # Debian packages the project builds with; sourced by ./test and ./run.
 VORKANT_PACKAGES=(
   cmake g++ ninja-build pkg-config
-  libicu-dev libfmt-dev libcli11-dev nlohmann-json3-dev libmuparser-dev
+  libicu-dev libfmt-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils help2man librsvg2-bin dpkg-dev file
+  libmuparser-dev
 )
 
 # Installs what dpkg does not report as installed; refreshes the package lists only then.
