@@ -6,7 +6,6 @@
 #include "KVDMassEdit.h"
 
 #include <QDialog>
-#include <optional>
 #include <vector>
 
 class QComboBox;

@@ -4,6 +4,7 @@
 
 #include "EditorWindow.h"
 #include "KVDFields.h"
+#include "PTEFrame.h"
 #include "QtText.h"
 #include "TableEditorPage.h"
 #include "UTEFrame.h"
@@ -11,9 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <set>
@@ -98,6 +97,9 @@ private slots:
     e.ShowUnits();
     auto& list = TEditorWindow::In<QTreeWidget>(*e.window.uteMain, "lvUnits");
     QVERIFY(list.actions().contains(e.window.actMassEdit));
+    QVERIFY(TEditorWindow::In<QTreeWidget>(*e.window.pteMain, "lvProjectiles")
+                .actions()
+                .contains(e.window.actMassEdit));
     std::set<QString> listed;
     for (int r : e.window.uteMain->ListedRows())
       listed.insert(ToQt(e.window.Data()->Table(TableUnits).RowName(r)));
