@@ -35,11 +35,11 @@ QTreeWidgetItem* LineOf(const QString& row, const QString& target, const QString
 
 } // namespace
 
-TfmMassEdit::TfmMassEdit(QWidget* parent, const tKVDStructureData& data, int table,
+TfmMassEdit::TfmMassEdit(QWidget* parent, const tKVDStructureData& dataSet, int table,
                          std::vector<int> listed)
-    : QDialog(parent), Data(data), Table(table), Listed(std::move(listed)) {
+    : QDialog(parent), Data(dataSet), Table(table), Listed(std::move(listed)) {
   setObjectName("fmMassEdit");
-  setWindowTitle(QStringLiteral("Массовое изменение: %1").arg(ToQt(data.TableFileName(table))));
+  setWindowTitle(QStringLiteral("Массовое изменение: %1").arg(ToQt(dataSet.TableFileName(table))));
   resize(900, 600);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(CreateRulePanel());

@@ -22,7 +22,8 @@ class TfmMassEdit : public QDialog {
 
 public:
   // listed: the rows the page's list shows now, offered as a choice of rows.
-  TfmMassEdit(QWidget* parent, const tKVDStructureData& data, int table, std::vector<int> listed);
+  TfmMassEdit(QWidget* parent, const tKVDStructureData& dataSet, int table,
+              std::vector<int> listed);
 
   // The change the rule makes now; empty while it does not read or a value is refused.
   const tKVDEdit& Edit() const { return Result.Edit; }
