@@ -92,19 +92,23 @@ tMassEditCommand::tMassEditCommand(CLI::App& app, const CLI::Validator& pathChec
 
 int tMassEditCommand::Run(DataSetLoader& loader, std::ostream& out, std::ostream& err) const {
   tKVDStructureData& data = loader.Load(Folder);
-  const std::optional<int> table = TableByName(data, Utf8ToWin1251(Table));
+  // Table keys and file names are Latin: the UTF-8 text finds them as it stands.
+  const std::optional<int> table = TableByName(data, Table);
   if (!table) {
     err << fmt::format("--table: no table \"{}\"; the tables: {}\n", Table, TableNames(data));
     return ExitUsage;
   }
   const std::string file = data.TableFileName(*table);
-  std::vector<std::string> sets;
-  for (const std::string& set : Sets) sets.push_back(Utf8ToWin1251(set));
   std::optional<tMassEditRule> rule;
   try {
+    std::vector<std::string> sets;
+    for (const std::string& set : Sets) sets.push_back(Utf8ToWin1251(set));
     rule.emplace(data, *table, Utf8ToWin1251(Where), sets);
   } catch (const EMassEditRule& e) {
     err << "error: " << TerminalText(e.what()) << '\n';
+    return ExitUsage;
+  } catch (const EConvertError&) {
+    err << "error: --where and --set must be UTF-8 text that Windows-1251 can hold\n";
     return ExitUsage;
   }
   const tMassEditResult result = rule->Evaluate();

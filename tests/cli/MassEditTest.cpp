@@ -213,6 +213,7 @@ TEST(MassEdit, RulesThatDoNotReadAreUsageErrors) {
       {{"--where", "all", "--set", "Категория=1"}, "it takes a text in quotes"},
       {{"--where", "all", "--set", "Параметры:skill=\"high\""}, "it takes a number"},
       {{"--where", "all", "--set", "Примечание"}, "is not COLUMN=VALUE"},
+      {{"--where", "[Юнит] == \"日本\"", "--set", "2=1"}, "Windows-1251 can hold"},
   };
   for (const tBadRule& rule : rules) {
     std::vector<std::string> args = {"mass-edit", Demo, "--dry-run", "--table", "Units"};
