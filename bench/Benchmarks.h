@@ -8,6 +8,7 @@ void RegisterStringFileBenchmarks();
 void RegisterUnitTableBenchmarks();
 void RegisterPatchBenchmarks();
 void RegisterRatingsBenchmarks();
+void RegisterMassEditBenchmarks();
 void RegisterProcessBenchmarks();
 
 } // namespace vorkant::bench

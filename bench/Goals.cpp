@@ -151,6 +151,8 @@ std::vector<tGoal> Goals() {
              PeakToFiles("process/check/x50")),
       AtMost("process/diagnose/x50: time beside `check` on the same folder", 1.5, "x",
              Counter("process/diagnose/x50", RatioCounter)),
+      AtMost("process/mass-edit/x50: time beside `copy` of the same folder", 3, "x",
+             Counter("process/mass-edit/x50", RatioCounter)),
       Linear("units/load"),
       AtMost("units/load/100000 beside its floor", 10, "x", FloorRatio("units/load/100000")),
       AtMost("strings/load/1000000 beside its floor", 5, "x", FloorRatio("strings/load/1000000")),

@@ -1,6 +1,6 @@
 // Whole programs as a user starts them, each a child process from its start to its end:
-// vorkant-cli checking the demo game grown 50x beside wc -l over the same files, and diagnosing
-// it beside checking it; vorkant-cli
+// vorkant-cli checking the demo game grown 50x beside wc -l over the same files, diagnosing it
+// beside checking it, and a mass edit of it beside copying it; vorkant-cli
 // making and applying the patch of the edited x10 set beside GNU diff and patch; and the editor
 // starting on the demo game until its window is shown. Showing that patch and the difference of
 // the two folders go beside the same GNU diff; ten parts of that patch merged into one beside
@@ -75,6 +75,19 @@ void CheckScaled(benchmark::State& state) {
 void DiagnoseScaled(benchmark::State& state) {
   const std::string folder = tInputs::Get().DataSet(CheckScale, tVersion::Base).string();
   Report(state, MeasurePaired({{Cli({"diagnose", folder})}}, {{Cli({"check", folder})}}, Pairs));
+}
+
+// Every troop's cost x1.1, run whole, beside a copy of the same folder: the same load and save
+// with no rule to read or evaluate.
+void MassEditScaled(benchmark::State& state) {
+  const std::string folder = tInputs::Get().DataSet(CheckScale, tVersion::Base).string();
+  const std::filesystem::path out = tInputs::Get().Scratch("process-mass-edit") / "out";
+  auto removeOut = [out] { std::filesystem::remove_all(out); };
+  const tJob edit{{Cli({"mass-edit", folder, out.string(), "--table", "Units", "--where",
+                        "[Класс] < 3", "--set", "Стоимость найма=[Стоимость найма]*1.1"})},
+                  removeOut};
+  const tJob copy{{Cli({"copy", folder, out.string()})}, removeOut};
+  Report(state, MeasurePaired(edit, copy, Pairs));
 }
 
 const std::filesystem::path& Base() {
@@ -224,6 +237,10 @@ void RegisterProcessBenchmarks() {
                   {"vorkant-cli check x50", "wc -l FILES"});
   RegisterProcess("process/diagnose/x50", Guarded(DiagnoseScaled),
                   {"vorkant-cli diagnose x50", "vorkant-cli check x50"});
+  RegisterProcess("process/mass-edit/x50", Guarded(MassEditScaled),
+                  {"vorkant-cli mass-edit x50 out --table Units --where '[Класс] < 3' --set "
+                   "'Стоимость найма=[Стоимость найма]*1.1'",
+                   "vorkant-cli copy x50 out"});
   RegisterProcess(
       "process/make-patch/x10", Guarded(MakePatch),
       {"vorkant-cli make-patch base edited mod.kvt", "diff -ruN base edited > mod.diff"});

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   RegisterUnitTableBenchmarks();
   RegisterPatchBenchmarks();
   RegisterRatingsBenchmarks();
+  RegisterMassEditBenchmarks();
   RegisterProcessBenchmarks();
   tCollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

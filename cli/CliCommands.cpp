@@ -5,6 +5,7 @@
 #include "DiagnoseCommand.h"
 #include "KVDFields.h"
 #include "KVDStruc.h"
+#include "MassEditCommand.h"
 #include "PatchCommands.h"
 #include "ProgramFolders.h"
 #include "RatingsCommands.h"
@@ -157,6 +158,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                                                {"json", tOutputFormat::Json}},
           CLI::ignore_case));
   tDiagnoseCommand diagnose(app, NonEmpty);
+  tMassEditCommand massEdit(app, NonEmpty);
 
   try {
     app.parse(argc, argv);
@@ -192,6 +194,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       return MergePatches(loader, base, patch, patches, laterWins, err);
     } else if (textconv->parsed()) {
       PrintAsText(tKVDStructureData(loader.StructurePath()), file, out);
+    } else if (massEdit.Parsed()) {
+      return massEdit.Run(loader, out, err);
     } else if (ratings->parsed()) {
       const tKVDStructureData& data = loader.Load(dir);
       const tRatingsReport report{loader.StructurePath(), OptionsOf(options), format};

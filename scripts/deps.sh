@@ -5,6 +5,7 @@ VORKANT_PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-translations-l10n fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils help2man librsvg2-bin dpkg-dev file
+  libmuparser-dev
 )
 
 # Installs what dpkg does not report as installed; refreshes the package lists only then.

@@ -131,6 +131,7 @@ TfmMain::TfmMain(std::filesystem::path programFolder, QStringList arguments)
   CreateActions();
   CreateMenuAndToolBar();
   CreatePages();
+  OfferMassEdit();
   ConnectHistory();
   auto* notice = new QLabel(QStringLiteral("Vorkant"), this);
   notice->setMinimumWidth(50);
@@ -221,6 +222,9 @@ void TfmMain::CreateActions() {
       {&actCheckData, "actCheckData", "Проверить данные",
        "Найти все ошибки и предупреждения в редактируемых данных", QKeySequence("F7"),
        QStyle::SP_MessageBoxWarning, &TfmMain::actCheckDataExecute},
+      {&actMassEdit, "actMassEdit", "Массовое изменение...",
+       "Изменить поле во многих строках таблицы по правилу", none, QStyle::SP_FileDialogListView,
+       &TfmMain::actMassEditExecute},
   };
   for (const Definition& d : definitions) {
     auto* action = new QAction(style()->standardIcon(d.Icon), d.Caption, this);
@@ -254,6 +258,8 @@ void TfmMain::CreateMenuAndToolBar() {
   QMenu* edits = menuBar()->addMenu(QStringLiteral("П&равка"));
   edits->setObjectName("mnEdit");
   edits->addActions({actUndo, actRedo});
+  edits->addSeparator();
+  edits->addAction(actMassEdit);
   menuBar()->addAction(actAbout);
   menuBar()->setObjectName("mmMain");
 

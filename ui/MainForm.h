@@ -29,6 +29,7 @@ class TfmChanges;
 struct TListedChange;
 struct tDataChange;
 class TProjectileTableEditor;
+class TTableEditorPage;
 class TLocEditor;
 class TUnitTableEditor;
 
@@ -69,7 +70,7 @@ public:
   QAction *actLoadData, *actLoadGameData, *actLoadStandardData, *actLoadPatch, *actApplyPatch,
       *actMakePatch, *actSavePatch, *actSavePatchAs, *actSaveData, *actSaveDataAs, *actSaveGameData,
       *actSaveStandardData, *actAbout, *actPost, *actCancel, *actFilter, *actMakeGamePatch,
-      *actUndo, *actRedo, *actExit, *actShowChanges, *actCheckData;
+      *actUndo, *actRedo, *actExit, *actShowChanges, *actCheckData, *actMassEdit;
 
   TUnitTableEditor* uteMain = nullptr;
   TProjectileTableEditor* pteMain = nullptr;
@@ -143,6 +144,13 @@ private:
   void actRedoExecute();
   void actExitExecute();
   void actShowChangesExecute();
+  // Commits the pending edits, then runs the window of a mass edit on the table of the page
+  // shown; what it applies is one step.
+  void actMassEditExecute();
+  // The page shown, when it is a table's.
+  TTableEditorPage* ShownTablePage() const;
+  // The mass edit in the table pages' list menus, offered while such a page is shown.
+  void OfferMassEdit();
   // Commits the pending edits and lists the problems of the data as edited in the panel.
   void actCheckDataExecute();
   // Lists the problems found in folder in the panel and shows it.

@@ -105,9 +105,12 @@ void TProjectileTableEditor::FillProjectiles() {
 
 QTreeWidgetItem* TProjectileTableEditor::ItemOfRow(int row) const {
   for (int i = 0; i < lvProjectiles->topLevelItemCount(); ++i)
-    if (lvProjectiles->topLevelItem(i)->data(0, RowRole).toInt() == row)
-      return lvProjectiles->topLevelItem(i);
+    if (RowOf(*lvProjectiles->topLevelItem(i)) == row) return lvProjectiles->topLevelItem(i);
   return nullptr;
+}
+
+int TProjectileTableEditor::RowOf(const QTreeWidgetItem& item) const {
+  return item.data(0, RowRole).toInt();
 }
 
 void TProjectileTableEditor::lvProjectilesChange(QTreeWidgetItem* item) {

@@ -37,6 +37,8 @@ public:
 
 protected:
   void FocusCurrentItem() override;
+  QTreeWidget& RowList() const override { return *lvProjectiles; }
+  int RowOf(const QTreeWidgetItem& item) const override;
 
 private:
   QTreeWidget* lvProjectiles;

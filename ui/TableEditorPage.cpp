@@ -5,11 +5,27 @@
 #include "QtText.h"
 #include "TREFrame.h"
 
+#include <QAction>
+#include <QTreeWidget>
+
 namespace vorkant {
 
 TTableEditorPage::TTableEditorPage(int table, QString question, QString stepKind, QWidget* parent)
     : QWidget(parent), TablePosition(table), Question(std::move(question)),
       StepKind(std::move(stepKind)) {}
+
+std::vector<int> TTableEditorPage::ListedRows() const {
+  std::vector<int> rows;
+  const QTreeWidget& list = RowList();
+  for (int i = 0; i < list.topLevelItemCount(); ++i)
+    if (!list.topLevelItem(i)->isHidden()) rows.push_back(RowOf(*list.topLevelItem(i)));
+  return rows;
+}
+
+void TTableEditorPage::AddListAction(QAction* action) {
+  RowList().setContextMenuPolicy(Qt::ActionsContextMenu);
+  RowList().addAction(action);
+}
 
 void TTableEditorPage::SetRowEditor(TTableRowEditor& editor) {
   Editor = &editor;

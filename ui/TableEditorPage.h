@@ -9,6 +9,11 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <vector>
+
+class QAction;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vorkant {
 
@@ -32,6 +37,12 @@ public:
   // chosen, when the current row's edits changed it.
   bool ShowPlace(const tDataPlace& place) override;
   bool ShowsPlace(const tDataPlace& place) const override;
+
+  int Table() const { return TablePosition; }
+  // The rows the list shows now, in its order.
+  std::vector<int> ListedRows() const;
+  // Offers the action in the list's context menu.
+  void AddListAction(QAction* action);
 
 protected:
   // question: asked when the selection leaves a changed row; stepKind: names the row's kind in
@@ -58,6 +69,9 @@ protected:
   virtual void FocusCurrentItem() = 0;
   // The list's item of the current row current and in view.
   virtual void RevealCurrentRow() { FocusCurrentItem(); }
+  // The list of the table's rows and the row an item of it stands for.
+  virtual QTreeWidget& RowList() const = 0;
+  virtual int RowOf(const QTreeWidgetItem& item) const = 0;
 
   tKVDStructureData* Data = nullptr;
   tKVDWorkingRow Working;

@@ -550,11 +550,13 @@ void TUnitTableEditor::ShowShipValues(QTreeWidgetItem& item, const tKVDTableRow&
 }
 
 QTreeWidgetItem* TUnitTableEditor::ItemOfRow(int position) const {
-  for (int i = 0; i < lvUnits->topLevelItemCount(); ++i) {
-    auto* item = static_cast<TUnitItem*>(lvUnits->topLevelItem(i));
-    if (item->Position == position) return item;
-  }
+  for (int i = 0; i < lvUnits->topLevelItemCount(); ++i)
+    if (RowOf(*lvUnits->topLevelItem(i)) == position) return lvUnits->topLevelItem(i);
   return nullptr;
+}
+
+int TUnitTableEditor::RowOf(const QTreeWidgetItem& item) const {
+  return static_cast<const TUnitItem&>(item).Position;
 }
 
 void TUnitTableEditor::UpdateRatings() {

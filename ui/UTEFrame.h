@@ -144,6 +144,8 @@ private:
   void FocusCurrentItem() override;
   // The unit's tab shown, and the list of it with the current unit's item selected.
   void RevealCurrentRow() override;
+  QTreeWidget& RowList() const override { return *lvUnits; }
+  int RowOf(const QTreeWidgetItem& item) const override;
   // The tab that lists the unit at that position.
   TTab TabOf(int position) const;
   // That tab shown, without listing its units yet.

@@ -50,6 +50,10 @@ std::optional<QString> TTestDialogs::ChooseFolder(const QString& title, const QS
 }
 
 bool TTestDialogs::AskToAccept(QDialog& preview) {
+  if (!Fillers.empty()) {
+    Fillers.front()(preview);
+    Fillers.pop_front();
+  }
   QStringList lines;
   if (const auto* list = preview.findChild<QTreeWidget*>()) {
     for (int i = 0; i < list->topLevelItemCount(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace vorkant {
@@ -26,6 +27,8 @@ public:
   // For AskToAccept; an empty queue stands for the user accepting, as the window's default
   // button does. Each window asked is kept as the lines of its list, texts joined by " | ".
   std::deque<bool> Acceptances;
+  // Each window asked is first handed to the next of these, as a user fills it in.
+  std::deque<std::function<void(QDialog&)>> Fillers;
   std::vector<QStringList> Previews;
   QStringList PreviewNotes; // the text above each window's list ("lblNote")
 
