@@ -2,6 +2,7 @@
 
 #include "CliSupport.h"
 #include "Codec.h"
+#include "CsvCommands.h"
 #include "DiagnoseCommand.h"
 #include "KVDFields.h"
 #include "KVDStruc.h"
@@ -157,6 +158,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                                                {"json", tOutputFormat::Json}},
           CLI::ignore_case));
   tDiagnoseCommand diagnose(app, NonEmpty);
+  tCsvCommands csv(app, NonEmpty);
 
   try {
     app.parse(argc, argv);
@@ -168,6 +170,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   DataSetLoader loader(settings);
   if (diagnose.Parsed()) return diagnose.Run(loader.StructurePath(), settings.StartPosition, out);
   try {
+    if (csv.Parsed()) return csv.Run(loader, out, err);
     if (check->parsed()) {
       Check(loader.Load(dir), out);
     } else if (copy->parsed()) {
