@@ -206,8 +206,8 @@ private:
       changedHere += differs;
     }
     if (changedHere == 0) return;
-    const std::string name =
-        Table.RowNameOf(row, [&](int c) { return cells[static_cast<size_t>(c)]; });
+    const std::string name = Table.RowNameOf(
+        row, [&](int c) -> std::string_view { return cells[static_cast<size_t>(c)]; });
     if (name != Table.RowName(row))
       return Refuse(record.Line, Table.RowName(row),
                     fmt::format("row \"{}\" would be renamed \"{}\": rows cannot be renamed",
@@ -238,8 +238,6 @@ private:
         cells.back() = std::move(game);
         touched.push_back(c);
       } catch (const EConvertError& e) {
-        // A byte the code page leaves unassigned comes back as U+FFFD, its cell unchanged.
-        if (Win1251ToUtf8(text) == cell) continue;
         RefuseCell(record.Line, row, c, {}, e.what());
         taken = false;
       }
