@@ -2,8 +2,8 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <csv.h>
-#include <fmt/format.h>
 
 namespace vorkant {
 namespace {
@@ -24,7 +24,6 @@ public:
   tCsvParser& operator=(const tCsvParser&) = delete;
   ~tCsvParser() { csv_free(&Parser); }
 
-  csv_parser* operator->() { return &Parser; }
   csv_parser* get() { return &Parser; }
 
 private:
@@ -47,10 +46,14 @@ struct tRecordCollector {
   }
 
   static void Cell(void* bytes, size_t size, void* self) {
-    std::string cell(bytes ? static_cast<const char*>(bytes) : "", size);
+    std::string cell;
+    cell.reserve(size);
     // A table's cell holds no carriage return: a spreadsheet's CR LF in a cell is its line feed.
-    for (size_t at = cell.find("\r\n"); at != std::string::npos; at = cell.find("\r\n", at))
-      cell.erase(at, 1);
+    for (const char c : std::string_view(bytes ? static_cast<const char*>(bytes) : "", size)) {
+      if (c == '\n')
+        while (!cell.empty() && cell.back() == '\r') cell.pop_back();
+      cell += c;
+    }
     static_cast<tRecordCollector*>(self)->Current.Cells.push_back(std::move(cell));
   }
 

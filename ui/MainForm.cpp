@@ -49,10 +49,6 @@ const QString SettingsReadBadly =
     QStringLiteral("Файл настроек прочитан с ошибками, недостающие значения взяты по умолчанию");
 const char* const DefaultGameFolder = "C:\\Program files\\Brennmark\\Altgard - Brennmark";
 
-std::filesystem::path NativePath(const QString& text) {
-  return std::filesystem::path(text.toStdString());
-}
-
 QString PathForUser(const std::filesystem::path& path) {
   return QString::fromStdString(path.string());
 }
@@ -221,6 +217,12 @@ void TfmMain::CreateActions() {
       {&actCheckData, "actCheckData", "Проверить данные",
        "Найти все ошибки и предупреждения в редактируемых данных", QKeySequence("F7"),
        QStyle::SP_MessageBoxWarning, &TfmMain::actCheckDataExecute},
+      {&actExportCsv, "actExportCsv", "Экспорт в CSV...",
+       "Записать таблицы в файлы CSV для электронной таблицы", none, QStyle::SP_DialogSaveButton,
+       &TfmMain::actExportCsvExecute},
+      {&actImportCsv, "actImportCsv", "Импорт из CSV...",
+       "Принять значения, изменённые в файле CSV таблицы", none, QStyle::SP_DialogOpenButton,
+       &TfmMain::actImportCsvExecute},
   };
   for (const Definition& d : definitions) {
     auto* action = new QAction(style()->standardIcon(d.Icon), d.Caption, this);
@@ -245,6 +247,8 @@ void TfmMain::CreateMenuAndToolBar() {
   QMenu* settings = menuBar()->addMenu(QStringLiteral("&Настройки"));
   settings->addActions({actSaveData, actLoadGameData, actLoadStandardData, actLoadData,
                         actSaveGameData, actSaveStandardData, actSaveDataAs, actCheckData});
+  settings->addSeparator();
+  settings->addActions({actExportCsv, actImportCsv});
   settings->addSeparator();
   settings->addAction(actExit);
   QMenu* patches = menuBar()->addMenu(QStringLiteral("&Патчи"));

@@ -60,6 +60,19 @@ TEST(Csv, ExportWritesEveryCellsExactTextUnderTheCaptions) {
     EXPECT_NE(units.find(cell), std::string::npos) << cell;
 }
 
+TEST(Csv, ExportOfOneTableNamedByItsFile) {
+  TempDir dir;
+  const auto out = dir.Path() / "csv";
+  CliRun run = Cli({"export", CsvGame.string(), out.string(), "--table", "ab_units"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "ab_units.csv: 3 rows\n");
+  EXPECT_EQ(CsvFilesIn(out), std::vector<std::string>{(out / "ab_units.csv").string()});
+  run = Cli({"export", CsvGame.string(), out.string(), "--table", "units"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err, "--table: no table is named units; the tables are ab_missiles.txt, "
+                     "ab_buildings.txt and ab_units.txt\n");
+}
+
 // ---- what spreadsheets write ---------------------------------------------------------------
 
 struct tSheetForm {
