@@ -7,9 +7,11 @@
 #include "TextFile.h"
 #include "TextHelpers.h"
 
+#include <algorithm>
 #include <deque>
 #include <fmt/format.h>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace vorkant {
@@ -257,12 +259,6 @@ private:
   }
 };
 
-int TableOfMarker(const tKVDStructureData& data, std::string_view marker) {
-  for (int position = 0; position < 3; ++position)
-    if (data.Table(position).HeaderMarker() == marker) return position;
-  return -1;
-}
-
 std::string MarkerList(const tKVDStructureData& data) {
   return fmt::format("{}, {} or {}", data.Table(0).HeaderMarker(), data.Table(1).HeaderMarker(),
                      data.Table(2).HeaderMarker());
@@ -272,60 +268,81 @@ tProblem FileProblem(const std::filesystem::path& path, int line, std::string te
   return {tSeverity::Error, PlaceIn(PathText(path), line), std::move(text)};
 }
 
+// What all the files change, and every problem found in them.
+struct tImportPlan {
+  std::vector<tRowLine> Lines[3];
+  std::string Sources[3]; // the file each table is imported from
+  std::vector<tProblem> Problems;
+  int Changed = 0;
+};
+
+std::optional<tCsvFile> ReadOrRefuse(const std::filesystem::path& path, tImportPlan& plan) {
+  try {
+    return ReadCsvFile(path);
+  } catch (const ELineError& e) {
+    plan.Problems.push_back(FileProblem(path, e.Line(), e.Reason()));
+  } catch (const EConvertError& e) {
+    plan.Problems.push_back(FileProblem(path, 0, e.what()));
+  } catch (const EInOutError& e) {
+    plan.Problems.push_back(FileProblem(path, 0, e.Reason()));
+  }
+  return std::nullopt;
+}
+
+// The table the header's first cell names, not imported from another file yet; -1, with the
+// problem, for none.
+int TableOfFile(const tKVDStructureData& data, const tCsvFile& file,
+                const std::filesystem::path& path, tImportPlan& plan) {
+  const std::string marker = file.Records.empty() ? "" : LooseText(file, file.Records[0].Cells[0]);
+  for (int position = 0; position < 3; ++position) {
+    if (data.Table(position).HeaderMarker() != marker) continue;
+    if (plan.Sources[position].empty()) return position;
+    plan.Problems.push_back(
+        FileProblem(path, 0,
+                    fmt::format("{} is imported from {} already", data.TableFileName(position),
+                                plan.Sources[position])));
+    return -1;
+  }
+  plan.Problems.push_back(
+      FileProblem(path, file.Records.empty() ? 0 : file.Records[0].Line,
+                  fmt::format("the header begins with \"{}\", which names no table: a table's "
+                              "CSV file begins with {}",
+                              EchoedValue(marker), MarkerList(data))));
+  return -1;
+}
+
+void PlanFile(const tKVDStructureData& data, const std::filesystem::path& path, tImportPlan& plan) {
+  const std::optional<tCsvFile> file = ReadOrRefuse(path, plan);
+  if (!file) return;
+  const int position = TableOfFile(data, *file, path, plan);
+  if (position < 0) return;
+  plan.Sources[position] = file->Name;
+  const auto first = static_cast<std::ptrdiff_t>(plan.Problems.size());
+  tTableImport(data, position, *file, plan.Problems).Plan(plan.Lines[position], plan.Changed);
+  // In the order of the file's lines, what concerns it whole first.
+  std::stable_sort(
+      plan.Problems.begin() + first, plan.Problems.end(),
+      [](const tProblem& a, const tProblem& b) { return a.Place.Line < b.Place.Line; });
+}
+
 } // namespace
 
 int ImportCsv(tKVDStructureData& data, const std::vector<std::filesystem::path>& files) {
-  std::vector<tProblem> problems;
-  std::vector<tRowLine> lines[3];
-  std::string sources[3];
-  int changed = 0;
-  for (const std::filesystem::path& path : files) {
-    tCsvFile file;
-    try {
-      file = ReadCsvFile(path);
-    } catch (const ELineError& e) {
-      problems.push_back(FileProblem(path, e.Line(), e.Reason()));
-      continue;
-    } catch (const EConvertError& e) {
-      problems.push_back(FileProblem(path, 0, e.what()));
-      continue;
-    } catch (const EInOutError& e) {
-      problems.push_back(FileProblem(path, 0, e.Reason()));
-      continue;
-    }
-    const std::string marker =
-        file.Records.empty() ? "" : LooseText(file, file.Records[0].Cells[0]);
-    const int position = TableOfMarker(data, marker);
-    if (position < 0) {
-      problems.push_back(FileProblem(
-          path, file.Records.empty() ? 0 : file.Records[0].Line,
-          fmt::format("the header begins with \"{}\", which names no table: a table's CSV file "
-                      "begins with {}",
-                      EchoedValue(marker), MarkerList(data))));
-      continue;
-    }
-    if (!sources[position].empty()) {
-      problems.push_back(FileProblem(path, 0,
-                                     fmt::format("{} is imported from {} already",
-                                                 data.TableFileName(position), sources[position])));
-      continue;
-    }
-    sources[position] = file.Name;
-    tTableImport(data, position, file, problems).Plan(lines[position], changed);
-  }
-  if (!problems.empty()) throw ECsvImportRefused(std::move(problems));
+  tImportPlan plan;
+  for (const std::filesystem::path& path : files) PlanFile(data, path, plan);
+  if (!plan.Problems.empty()) throw ECsvImportRefused(std::move(plan.Problems));
   const std::vector<std::string> aliases = data.TableNameAliases();
   try {
     data.AllOrNothing([&] {
       for (int position = 0; position < 3; ++position)
-        for (const tRowLine& line : lines[position])
+        for (const tRowLine& line : plan.Lines[position])
           data.Table(position).Row(line.Row).Parse(line.Line);
       data.CheckTablesReload(aliases);
     });
   } catch (const EConvertError& e) {
     throw ECsvImportRefused({FileProblem(files.front(), 0, e.what())});
   }
-  return changed;
+  return plan.Changed;
 }
 
 } // namespace vorkant
