@@ -3,7 +3,9 @@
 // texts, and the check that a folder written holds the bytes of the one it was read from.
 #include "CliRun.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace vorkant {
 
