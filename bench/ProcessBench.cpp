@@ -1,7 +1,8 @@
 // Whole programs as a user starts them, each a child process from its start to its end:
 // vorkant-cli checking the demo game grown 50x beside wc -l over the same files, diagnosing it
 // beside checking it, and a mass edit of it beside copying it; vorkant-cli
-// making and applying the patch of the edited x10 set beside GNU diff and patch; and the editor
+// making and applying the patch of the edited x10 set beside GNU diff and patch; exporting the
+// x50 set's tables as CSV files beside cp, and importing them beside cat and cp -r; the editor
 // starting on the demo game until its window is shown. Showing that patch and the difference of
 // the two folders go beside the same GNU diff; ten parts of that patch merged into one beside
 // GNU patch applying, one after another, the diffs that the parts make in turn. For that last one
@@ -207,6 +208,44 @@ void MergePatches(benchmark::State& state) {
   Report(state, MeasurePaired({{Cli(merge)}}, gnu, Pairs));
 }
 
+// The tables of the x50 set as CSV files beside cp of the same table files into a folder.
+void ExportCsvScaled(benchmark::State& state) {
+  const std::filesystem::path& folder = tInputs::Get().DataSet(CheckScale, tVersion::Base);
+  const std::filesystem::path out = tInputs::Get().Scratch("process-export") / "csv";
+  const tKVDStructureData data(StructureFile());
+  tCommand copy{.Arguments = {"cp"}};
+  for (int position = 0; position < 3; ++position)
+    copy.Arguments.push_back(data.TableFilePath(folder, position).string());
+  copy.Arguments.push_back(out.string());
+  auto emptyOut = [out] {
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+  };
+  Report(state, MeasurePaired({{Cli({"export", folder.string(), out.string()})}, emptyOut},
+                              {{copy}, emptyOut}, Pairs));
+}
+
+// Those CSV files imported, unchanged, into a new folder beside reading them (cat) and copying
+// the folder (cp -r): the same bytes read and written.
+void ImportCsvScaled(benchmark::State& state) {
+  const std::filesystem::path& folder = tInputs::Get().DataSet(CheckScale, tVersion::Base);
+  const std::filesystem::path scratch = tInputs::Get().Scratch("process-import");
+  const std::filesystem::path csv = scratch / "csv", out = scratch / "out";
+  RunCommands({Cli({"export", folder.string(), csv.string()})});
+  std::vector<std::string> import = {"import", folder.string()};
+  tCommand read{.Arguments = {"cat"}, .Output = scratch / "read.csv"};
+  for (const auto& entry : std::filesystem::directory_iterator(csv)) {
+    import.push_back(entry.path().string());
+    read.Arguments.push_back(entry.path().string());
+  }
+  import.push_back(out.string());
+  auto removeOut = [out] { std::filesystem::remove_all(out); };
+  Report(state, MeasurePaired(
+                    {{Cli(import)}, removeOut},
+                    {{read, {.Arguments = {"cp", "-r", folder.string(), out.string()}}}, removeOut},
+                    Pairs));
+}
+
 // The editor reads its settings beside itself, so a copy of it gets a folder of its own, as an
 // installation: the structure, settings naming the game folder, and the game and base data,
 // each a copy of the demo game. The window layout of earlier runs is kept out.
@@ -254,6 +293,11 @@ void RegisterProcessBenchmarks() {
   RegisterProcess("process/merge-patches/x10", Guarded(MergePatches),
                   {"vorkant-cli merge-patches --base base merged.kvt PART0..PART9",
                    "cp -r base out && patch -s -p1 -d out < PARTk.diff, k = 0..9"});
+  RegisterProcess("process/export-csv/x50", Guarded(ExportCsvScaled),
+                  {"vorkant-cli export x50 csv", "cp TABLES csv"});
+  RegisterProcess(
+      "process/import-csv/x50", Guarded(ImportCsvScaled),
+      {"vorkant-cli import x50 csv/*.csv out", "cat csv/*.csv > read.csv && cp -r x50 out"});
   RegisterProcess("process/editor-start/demo", Guarded(StartEditor),
                   {"VORKANT_QUIT_WHEN_SHOWN=1 vorkant", ""});
 }

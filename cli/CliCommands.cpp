@@ -2,6 +2,7 @@
 
 #include "CliSupport.h"
 #include "Codec.h"
+#include "CsvCommands.h"
 #include "DiagnoseCommand.h"
 #include "KVDFields.h"
 #include "KVDStruc.h"
@@ -159,6 +160,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
           CLI::ignore_case));
   tDiagnoseCommand diagnose(app, NonEmpty);
   tMassEditCommand massEdit(app, NonEmpty);
+  tCsvCommands csv(app, NonEmpty);
 
   try {
     app.parse(argc, argv);
@@ -170,6 +172,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   DataSetLoader loader(settings);
   if (diagnose.Parsed()) return diagnose.Run(loader.StructurePath(), settings.StartPosition, out);
   try {
+    if (csv.Parsed()) return csv.Run(loader, out, err);
     if (check->parsed()) {
       Check(loader.Load(dir), out);
     } else if (copy->parsed()) {

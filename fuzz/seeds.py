@@ -11,6 +11,7 @@ DATA = ROOT / "data"
 DEMO = DATA / "demo-game" / "data"
 FIXTURES = ROOT / "tests" / "fixtures"
 FIXTURE_GAME = FIXTURES / "struc" / "game"
+CSV_GAME = FIXTURES / "csv" / "game"
 STRUCTURES = [DATA / "kvdstruc.ini", FIXTURES / "struc" / "kvdstruc.ini"]
 UNCHANGED = b"\xb9"
 
@@ -50,6 +51,19 @@ def table_rows(path, marker, limit):
             if len(rows) == limit:
                 break
     return rows
+
+
+def csv_file(table, marker, fields):
+    """A table's CSV file as vorkant-cli export writes it, for a table whose rows are named by their
+    first cell and hold no joined lines."""
+    captions = [line.split(b"=")[0] for line in ini_section(DATA / "kvdstruc.ini", fields)]
+
+    def record(cells):
+        return b",".join(b'"' + c.replace(b'"', b'""') + b'"' for c in cells) + b"\r\n"
+    rows = table_rows(table, marker, 100)
+    text = record([marker] + captions) + b"".join(
+        record([r.split(b"\t")[0]] + r.split(b"\t", len(captions) - 1)) for r in rows)
+    return b"\xef\xbb\xbf" + text.decode("cp1251").encode("utf-8")
 
 
 def comma_text(items):
@@ -121,6 +135,9 @@ def main():
     write("patch", "strings", b"[loc_s03.txt]\r\nk3=\" new value \"\r\n[loc_s20.txt]\r\n_factions_xzy=\"" +
           UNCHANGED + b",\"\"West, far\"\"\"\r\n[Description]\r\nDescription=\"a,b\"\r\n")
     write("patch", "multiline", b"[multiline_table_units.txt]\r\nship=\"ship\t3\t300\t{west},\",\"x\"\r\n")
+
+    write("csv_import", "missiles.csv",
+          csv_file(CSV_GAME / "data" / "ab_missiles.txt", b"MISSILE_TYPES", "ProjectileFields"))
 
     game_files = sorted((p for p in FIXTURE_GAME.rglob("*") if p.is_file()),
                         key=lambda p: p.relative_to(FIXTURE_GAME).parts)

@@ -115,6 +115,15 @@ std::string Utf8ToWin1251(std::string_view utf8) {
   return EncodeWin1251(wide);
 }
 
+bool IsUtf8(std::string_view bytes) {
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  // Measured only: a well-formed text overflows the empty buffer, a malformed one fails first.
+  u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  return status == U_BUFFER_OVERFLOW_ERROR || status == U_ZERO_ERROR ||
+         status == U_STRING_NOT_TERMINATED_WARNING;
+}
+
 std::string PathText(const std::filesystem::path& path) {
   std::string utf8 = path.string();
   std::u16string wide(utf8.size(), u'\0');

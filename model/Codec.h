@@ -23,6 +23,8 @@ std::string Win1251ToUtf8(std::string_view bytes);
 // it; nothing is ever replaced by "?" or 0x1A.
 std::string EncodeWin1251(std::u16string_view text);
 std::string Utf8ToWin1251(std::string_view utf8);
+// Whether the bytes are well-formed UTF-8 (pure ASCII is).
+bool IsUtf8(std::string_view bytes);
 
 // A path as Windows-1251 text for messages; characters the code page lacks become "?".
 std::string PathText(const std::filesystem::path& path);

@@ -340,9 +340,9 @@ void tKVDTableRow::MakeAllFields() const {
   for (int c = 0; c < FieldCount(); ++c) MadeField(c);
 }
 
-void tKVDTableRow::Parse(std::string_view line) {
+void tKVDTableRow::Parse(std::string_view line, std::vector<EKVDTableError>* failures) {
   tKVDTableRow scratch(*Owner);
-  ParseChecked(line, scratch);
+  ParseChecked(line, scratch, NotInFile, failures);
 }
 
 void tKVDTableRow::ParseChecked(std::string_view line, tKVDTableRow& scratch, std::size_t fileBegin,
@@ -355,7 +355,11 @@ void tKVDTableRow::ParseChecked(std::string_view line, tKVDTableRow& scratch, st
     ReadCells(line, false, nullptr);
     throw;
   }
-  if (!Fields.empty()) ReadCells(line, false, nullptr);
+  if (!Fields.empty()) {
+    // Made fields whose cells do not convert keep their values; the failures are known already.
+    std::vector<EKVDTableError> known;
+    ReadCells(line, false, failures ? &known : nullptr);
+  }
   FileLineBegin = fileBegin;
   FileLineSize = line.size();
   if (fileBegin == NotInFile)

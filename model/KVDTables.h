@@ -115,6 +115,9 @@ public:
   virtual void ApplyText(std::string_view text);
 
   const std::string& GetText() const;
+  // The text the field's value is written as anew, whatever text it was read with: equal values
+  // give equal texts ("1.50" and "1.5", "0100" and "100" alike).
+  std::string ValueText() const { return FormatValue(); }
   // Parses and stores the text; a text equal to the current clean text is not even parsed.
   // A failure raises EKVDTableError and leaves field and text as they were.
   void SetText(std::string_view text);
@@ -214,8 +217,9 @@ public:
 
   // Every cell is checked as its field reads it; a failure raises EKVDTableError (or
   // EConvertError for a bad level count) and leaves the row as a field-by-field reading leaves
-  // it.
-  void Parse(std::string_view line);
+  // it. With failures, each cell that does not convert is added to them instead (the first
+  // missing one too) and the row is read all the same.
+  void Parse(std::string_view line, std::vector<EKVDTableError>* failures = nullptr);
   std::string Format() const;
   std::string Difference(const tKVDTableRow& base) const;
   void Apply(std::string_view difference);

@@ -2,8 +2,9 @@
 VORKANT_PACKAGES=(
   cmake g++ ninja-build pkg-config
   libicu-dev libfmt-dev libcli11-dev nlohmann-json3-dev
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-translations-l10n fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-translations-l10n
+  fonts-dejavu-core libcsv-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libreoffice-calc-nogui
   desktop-file-utils help2man librsvg2-bin dpkg-dev file
   libmuparser-dev
 )

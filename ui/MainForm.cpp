@@ -49,10 +49,6 @@ const QString SettingsReadBadly =
     QStringLiteral("Файл настроек прочитан с ошибками, недостающие значения взяты по умолчанию");
 const char* const DefaultGameFolder = "C:\\Program files\\Brennmark\\Altgard - Brennmark";
 
-std::filesystem::path NativePath(const QString& text) {
-  return std::filesystem::path(text.toStdString());
-}
-
 QString PathForUser(const std::filesystem::path& path) {
   return QString::fromStdString(path.string());
 }
@@ -225,6 +221,12 @@ void TfmMain::CreateActions() {
       {&actMassEdit, "actMassEdit", "Массовое изменение...",
        "Изменить поле во многих строках таблицы по правилу", none, QStyle::SP_FileDialogListView,
        &TfmMain::actMassEditExecute},
+      {&actExportCsv, "actExportCsv", "Экспорт в CSV...",
+       "Записать таблицы в файлы CSV для электронной таблицы", none, QStyle::SP_DialogSaveButton,
+       &TfmMain::actExportCsvExecute},
+      {&actImportCsv, "actImportCsv", "Импорт из CSV...",
+       "Принять значения, изменённые в файле CSV таблицы", none, QStyle::SP_DialogOpenButton,
+       &TfmMain::actImportCsvExecute},
   };
   for (const Definition& d : definitions) {
     auto* action = new QAction(style()->standardIcon(d.Icon), d.Caption, this);
@@ -249,6 +251,8 @@ void TfmMain::CreateMenuAndToolBar() {
   QMenu* settings = menuBar()->addMenu(QStringLiteral("&Настройки"));
   settings->addActions({actSaveData, actLoadGameData, actLoadStandardData, actLoadData,
                         actSaveGameData, actSaveStandardData, actSaveDataAs, actCheckData});
+  settings->addSeparator();
+  settings->addActions({actExportCsv, actImportCsv});
   settings->addSeparator();
   settings->addAction(actExit);
   QMenu* patches = menuBar()->addMenu(QStringLiteral("&Патчи"));

@@ -70,7 +70,8 @@ public:
   QAction *actLoadData, *actLoadGameData, *actLoadStandardData, *actLoadPatch, *actApplyPatch,
       *actMakePatch, *actSavePatch, *actSavePatchAs, *actSaveData, *actSaveDataAs, *actSaveGameData,
       *actSaveStandardData, *actAbout, *actPost, *actCancel, *actFilter, *actMakeGamePatch,
-      *actUndo, *actRedo, *actExit, *actShowChanges, *actCheckData, *actMassEdit;
+      *actUndo, *actRedo, *actExit, *actShowChanges, *actCheckData, *actMassEdit, *actExportCsv,
+      *actImportCsv;
 
   TUnitTableEditor* uteMain = nullptr;
   TProjectileTableEditor* pteMain = nullptr;
@@ -160,6 +161,11 @@ private:
   // After a folder failed to load: offers the full diagnosis of it in the panel.
   void OfferFolderDiagnosis(const std::filesystem::path& folder);
   void DiagnoseFolder(const std::filesystem::path& folder);
+  // Writes every table as a CSV file into a folder the user chooses.
+  void actExportCsvExecute();
+  // Sets the cells a CSV file the user chooses changes, as one step; a refused file's problems
+  // are listed in the diagnosis panel and the data stays as it was.
+  void actImportCsvExecute();
 
   // After every load: the history and the recovery base belong to the data replaced.
   void DataLoaded(const std::filesystem::path& folder);

@@ -56,4 +56,8 @@ void CheckGameText(const QString& text, const QString& field) {
   }
 }
 
+std::filesystem::path NativePath(const QString& path) {
+  return std::filesystem::path(path.toStdString());
+}
+
 } // namespace vorkant

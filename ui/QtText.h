@@ -4,6 +4,7 @@
 #include "Errors.h"
 
 #include <QString>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ public:
 private:
   QString Text;
 };
+
+// A path the user chose in a dialog, as the file system names it.
+std::filesystem::path NativePath(const QString& path);
 
 // Refuses a typed text the game files cannot hold: raises EUnwritableCharacter naming the field
 // it was typed into and the first character to blame, with its code.

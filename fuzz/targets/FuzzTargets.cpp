@@ -16,6 +16,7 @@ void FuzzStructure(std::string_view input);
 void FuzzPatch(std::string_view input);
 void FuzzDataFolder(std::string_view input);
 void FuzzDiagnosis(std::string_view input);
+void FuzzCsvImport(std::string_view input);
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr tFuzzTarget Targets[] = {
     {"string_file", FuzzStringFile},       {"start_positions", FuzzStartPositions},
     {"structure", FuzzStructure},          {"patch", FuzzPatch},
     {"data_folder", FuzzDataFolder},       {"diagnosis", FuzzDiagnosis},
+    {"csv_import", FuzzCsvImport},
 };
 
 } // namespace
