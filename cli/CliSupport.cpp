@@ -61,4 +61,17 @@ void PrintWarnings(const tPatchWarnings& warnings, std::ostream& err) {
   for (const std::string& warning : warnings) err << "warning: " << TerminalText(warning) << '\n';
 }
 
+void SaveFolderOrPatch(tKVDStructureData& data, const std::filesystem::path& folder,
+                       const std::filesystem::path& dest, const std::filesystem::path& patch,
+                       std::ostream& err) {
+  if (patch.empty()) {
+    data.SaveDirectory(dest);
+    return;
+  }
+  data.SavePatch(folder, patch, nullptr, [&](const tPatchWarnings& warnings) {
+    PrintWarnings(warnings, err);
+    return true;
+  });
+}
+
 } // namespace vorkant

@@ -52,4 +52,10 @@ void RequireFile(const std::filesystem::path& path);
 
 void PrintWarnings(const tPatchWarnings& warnings, std::ostream& err);
 
+// The changed data saved into dest, or, when patch is given, written as a patch against the
+// folder it was loaded from; what the patch cannot carry is warned of and left out.
+void SaveFolderOrPatch(tKVDStructureData& data, const std::filesystem::path& folder,
+                       const std::filesystem::path& dest, const std::filesystem::path& patch,
+                       std::ostream& err);
+
 } // namespace vorkant

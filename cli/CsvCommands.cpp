@@ -82,13 +82,7 @@ int tCsvCommands::RunImport(tKVDStructureData& data, std::ostream& out, std::ost
     err << ProblemSummary(e.Problems()) << "; nothing written\n";
     return ExitRejected;
   }
-  if (Patch.empty())
-    data.SaveDirectory(Dest);
-  else
-    data.SavePatch(Folder, Patch, nullptr, [&](const tPatchWarnings& warnings) {
-      PrintWarnings(warnings, err);
-      return true;
-    });
+  SaveFolderOrPatch(data, Folder, Dest, Patch, err);
   out << fmt::format("{} cell{} changed\n", changed, changed == 1 ? "" : "s");
   return 0;
 }

@@ -125,13 +125,7 @@ int tMassEditCommand::Run(DataSetLoader& loader, std::ostream& out, std::ostream
     return 0;
   }
   data.AllOrNothing([&] { result.Edit.Redo(data); });
-  if (Patch.empty())
-    data.SaveDirectory(Dest);
-  else
-    data.SavePatch(Folder, Patch, nullptr, [&](const tPatchWarnings& warnings) {
-      PrintWarnings(warnings, err);
-      return true;
-    });
+  SaveFolderOrPatch(data, Folder, Dest, Patch, err);
   out << Summary(result) << '\n';
   return 0;
 }
