@@ -26,19 +26,24 @@ void ReadNamedItems(std::string_view text, bool braceOpens, const tStringList* n
                     std::vector<T>& values, Read read) {
   // A parameter the text does not name is 0: what the field held before must not show through,
   // or the same text would read as different values in a field that is reused.
-  std::vector<T> work(values.size(), T{});
+  thread_local std::vector<T> work;
+  work.assign(values.size(), T{});
   std::string_view body = Enclosed(text, braceOpens);
   std::size_t position = 0;
+  // Cells mostly name the parameters in the list's order.
+  int expected = 0;
   while (position < body.size()) {
     std::size_t open = body.find('(', position);
-    int k = IndexOfEntry(names, TrimBlanks(Slice(body, position, open)));
+    const std::string_view name = TrimBlanks(Slice(body, position, open));
+    int k = names ? names->IndexOfName(name, expected) : -1;
+    expected = k + 1;
     if (k < 0 || static_cast<std::size_t>(k) >= work.size()) throw EConvertError();
     std::size_t valueStart = open == std::string_view::npos ? body.size() : open + 1;
     std::size_t close = body.find(')', valueStart);
     work[static_cast<std::size_t>(k)] = read(k, TrimBlanks(Slice(body, valueStart, close)));
     position = close == std::string_view::npos ? body.size() : close + 2; // over ")" and ","
   }
-  values = std::move(work);
+  values.assign(work.begin(), work.end());
 }
 
 // A double quote, then name, open, value, close for every parameter that has both an entry and

@@ -320,20 +320,34 @@ tKVDField& tKVDTableRow::MadeField(int column) const {
   if (Fields.empty()) Fields.resize(static_cast<size_t>(FieldCount()));
   std::unique_ptr<tKVDField>& slot = Fields[static_cast<size_t>(column)];
   if (slot) return *slot;
-  const tKVDColumn& definition = Owner->Column(column);
-  auto field = definition.FieldClass->Create();
-  field->SetValueList(definition.ValueList);
-  if (HasLine()) {
-    if (Owner->Kind() == KindLevelRows) field->SetCount(Levels + 1);
-    const std::string_view cell = StoredCell(column);
-    try {
-      field->SetText(cell);
-    } catch (const EKVDTableError&) {
-      field->KeepText(cell);
-    }
-  }
+  auto field = Owner->NewField(column);
+  if (HasLine()) ReadStoredCell(*field, column);
   slot = std::move(field);
   return *slot;
+}
+
+bool tKVDTableRow::ReadStoredCell(tKVDField& field, int column) const {
+  if (Owner->Kind() == KindLevelRows) field.SetCount(Levels + 1);
+  const std::string_view cell = StoredCell(column);
+  try {
+    field.SetText(cell);
+    return true;
+  } catch (const EKVDTableError&) {
+    field.KeepText(cell);
+    return false;
+  }
+}
+
+const tKVDField& tKVDTableRow::ReadField(int i) const {
+  if (HasField(i) || !HasLine()) return Field(i);
+  if (i < 0 || i >= FieldCount()) throw EListError(fmt::format("List index out of bounds ({})", i));
+  tKVDField* field = &Owner->ReadingField(i, false);
+  // A text equal to the one read before is parsed all the same: the level count or the value
+  // list may have changed since.
+  field->Changed();
+  // A text kept as it is leaves the values of the cell read before, which a new field has not.
+  if (!ReadStoredCell(*field, i)) ReadStoredCell(*(field = &Owner->ReadingField(i, true)), i);
+  return *field;
 }
 
 void tKVDTableRow::MakeAllFields() const {
@@ -617,6 +631,20 @@ void tKVDTable::ReadRowLine(tKVDTableRow& row, std::string_view line, const tTab
     place(failure);
     (*report)(failure, tSeverity::Error, path);
   }
+}
+
+std::unique_ptr<tKVDField> tKVDTable::NewField(int column) const {
+  const tKVDColumn& definition = Column(column);
+  auto field = definition.FieldClass->Create();
+  field->SetValueList(definition.ValueList);
+  return field;
+}
+
+tKVDField& tKVDTable::ReadingField(int column, bool anew) const {
+  if (ReadingFields.empty()) ReadingFields.resize(Columns->size());
+  std::unique_ptr<tKVDField>& field = ReadingFields[static_cast<size_t>(column)];
+  if (!field || anew) field = NewField(column);
+  return *field;
 }
 
 std::unique_ptr<tKVDTableRow> tKVDTable::UnreadRow() const {

@@ -229,6 +229,10 @@ public:
   const tKVDField& Field(int i) const;
   // The text cell i is written with, without making its field.
   std::string_view CellText(int i) const;
+  // Cell i as its field reads it, without making the row's field: the made field when there is
+  // one, else the table's reading field of the column given the cell. What it refers to holds
+  // until the next ReadField of that column in the table.
+  const tKVDField& ReadField(int i) const;
   const tKVDTable& Table() const { return *Owner; }
 
 private:
@@ -257,6 +261,9 @@ private:
   std::string_view StoredCell(int column) const;
   bool HasField(int column) const;
   tKVDField& MadeField(int column) const;
+  // Gives field, a field of the column, the stored cell's text; a text that does not convert
+  // (its value list changed since the row was read) is kept as it is, and false returned.
+  bool ReadStoredCell(tKVDField& field, int column) const;
   void MakeAllFields() const;
   // Parse with scratch, a row of made fields of the same table, checking the cells. A line
   // that stands at fileBegin in the bytes of the file being read is not copied.
@@ -377,6 +384,12 @@ private:
   std::string Marker;
   std::function<void(std::string_view)> RowRule;
 
+  // One field per column for reading cells without making fields, made when first asked for.
+  mutable std::vector<std::unique_ptr<tKVDField>> ReadingFields;
+
+  std::unique_ptr<tKVDField> NewField(int column) const;
+  // The reading field of the column; anew, one that no cell was read into yet.
+  tKVDField& ReadingField(int column, bool anew) const;
   std::unique_ptr<tKVDTableRow> UnreadRow() const;
   // Reads the row line just read by lines into row, the last of Rows; a failure names path and
   // the row.

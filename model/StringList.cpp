@@ -190,13 +190,28 @@ int tStringList::IndexOfName(std::string_view name) const {
   return -1;
 }
 
+int tStringList::IndexOfName(std::string_view name, int hint) const {
+  if (IsSorted) return IndexOfName(name);
+  BuildNameIndex();
+  const size_t at = static_cast<size_t>(hint);
+  if (UnkeyedNames.empty() && at < FirstOfItsName.size() && FirstOfItsName[at] &&
+      NameAt(hint) == name)
+    return hint;
+  return IndexOfNameUnsorted(name);
+}
+
+void tStringList::BuildNameIndex() const {
+  if (NameIndexBuilt) return;
+  for (int i = 0; i < Count(); ++i) IndexName(i);
+  NameIndexBuilt = true;
+}
+
 // Names compare equal exactly when their keys are equal, so the first entry of a name is found
 // by its key instead of by comparing every entry before it.
 int tStringList::IndexOfNameUnsorted(std::string_view name) const {
-  if (!NameIndexBuilt) {
-    for (int i = 0; i < Count(); ++i) IndexName(i);
-    NameIndexBuilt = true;
-  }
+  BuildNameIndex();
+  if (UnkeyedNames.empty())
+    if (auto listed = ListedNames.find(name); listed != ListedNames.end()) return listed->second;
   auto sameName = [&](int i) { return SameText(NameAt(i), name); };
   thread_local std::string key;
   if (!NameKey(name, key)) {
@@ -224,14 +239,22 @@ void tStringList::IndexName(int i) const {
   const std::string& text = Item(i);
   if (text.find('=') == std::string::npos) return;
   thread_local std::string key;
-  if (NameKey(NameOf(text), key))
-    NameIndex.try_emplace(key, i);
-  else
+  if (NameKey(NameOf(text), key)) {
+    const int first = NameIndex.try_emplace(key, i).first->second;
+    ListedNames.try_emplace(std::string(NameOf(text)), first);
+    if (first == i) {
+      FirstOfItsName.resize(static_cast<size_t>(Count()));
+      FirstOfItsName[static_cast<size_t>(i)] = true;
+    }
+  } else {
     UnkeyedNames.push_back(i);
+  }
 }
 
 void tStringList::DropNameIndex() {
   NameIndex.clear();
+  ListedNames.clear();
+  FirstOfItsName.clear();
   UnkeyedNames.clear();
   NameIndexBuilt = false;
 }

@@ -60,6 +60,9 @@ public:
   // collation head instead of having it computed again.
   int IndexOfTextOf(const tStringList& other, int i) const;
   int IndexOfName(std::string_view name) const;
+  // The same for a name expected at entry hint, as the names of a cell that lists them in the
+  // list's order are: found there without a lookup when that entry is the first of the name.
+  int IndexOfName(std::string_view name, int hint) const;
   int IndexOfAttached(tAttached object) const;
   std::string_view NameAt(int i) const;
   // Everything after the first "=" of entry i; empty when it has none.
@@ -101,6 +104,11 @@ private:
   // the first entry of that name; the entries whose names have no key are listed apart. Built at
   // the first lookup, kept while entries are appended.
   mutable std::unordered_map<std::string, int, tTextHash, std::equal_to<>> NameIndex;
+  // The answer for each keyed name as an entry spells it, found without making a key: names
+  // are mostly looked up as they are listed.
+  mutable std::unordered_map<std::string, int, tTextHash, std::equal_to<>> ListedNames;
+  // Whether entry i is the first of its keyed name, for entries up to the last such one.
+  mutable std::vector<bool> FirstOfItsName;
   mutable std::vector<int> UnkeyedNames;
   mutable bool NameIndexBuilt = false;
 
@@ -123,6 +131,7 @@ private:
   void MergeIn(std::span<const tNewEntry> added);
   void SortEntries();
   void DropNameIndex();
+  void BuildNameIndex() const;
   void IndexName(int i) const;
   int IndexOfNameUnsorted(std::string_view name) const;
   bool NameKey(std::string_view name, std::string& key) const;

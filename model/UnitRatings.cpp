@@ -31,7 +31,7 @@ const tKVDField& RatedField(const tKVDTableRow& unit, int column) {
   if (column >= unit.FieldCount())
     throw EConvertError(
         fmt::format("column {}: the unit table has only {} columns", column, unit.FieldCount()));
-  return unit.Field(column);
+  return unit.ReadField(column);
 }
 
 const tKVDIntList& RatedParameters(const tKVDTableRow& unit) {
@@ -43,23 +43,7 @@ const tKVDIntList& RatedParameters(const tKVDTableRow& unit) {
   return *parameters;
 }
 
-// Every column the computations read.
-constexpr int RatedColumns[] = {ColumnParameters,   ColumnSupportRanks,   ColumnShieldDefence,
-                                ColumnShieldSize,   ColumnArmourPiercing, ColumnChargeBonus,
-                                ColumnDefenceBonus, ColumnMoraleBonus,    ColumnMen,
-                                ColumnRecruitCost,  ColumnUpkeepCost,     ColumnShieldCode};
-
-// The fields of a large table lie far apart in memory: all those read are asked for before the
-// first is used, so that the waits for them overlap instead of following one another.
-void FetchRatedFields(const tKVDTableRow& unit) {
-#if defined(__GNUC__) || defined(__clang__)
-  for (int column : RatedColumns)
-    if (column < unit.FieldCount()) __builtin_prefetch(&unit.Field(column));
-#endif
-}
-
 tUnitInputs ReadInputs(const tKVDTableRow& unit) {
-  FetchRatedFields(unit);
   auto c = [&](int column) { return static_cast<double>(RatedField(unit, column).IntValue()); };
   const tKVDIntList& parameters = RatedParameters(unit);
   tUnitInputs in{};

@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "TextHelpers.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace vorkant;
@@ -377,4 +378,50 @@ TEST(KVDTables, ACellWhoseListEntryLeftKeepsItsText) {
   kinds.Delete(1);
   EXPECT_EQ(table.Row(0).Field(1).GetText(), "bow");
   EXPECT_EQ(table.FormatFile(), "UNITS\t\r\narcher\tbow\r\n");
+}
+
+// Reading a cell without making its field must give what the field gives: for every row, after
+// rows of equal and of other texts, at each level count, and once the value list has changed.
+TEST(KVDTables, ReadingACellGivesWhatItsFieldReads) {
+  tStringList kinds;
+  kinds.Add("spear=");
+  kinds.Add("bow=");
+  auto columns =
+      std::make_shared<tKVDFieldTypeArr>(tKVDFieldTypeArr{{&tKVDIntField::ClassInfo, nullptr},
+                                                          {&tKVDField::ClassInfo, nullptr},
+                                                          {&tKVDField::ClassInfo, nullptr},
+                                                          {&tKVDEnumField::ClassInfo, &kinds},
+                                                          {&tKVDIntList::ClassInfo, nullptr}});
+  const std::string bytes = "BUILD\t\t\t\t\r\n"
+                            "0\tfort\t\"a\"\tbow\t5\r\n"
+                            "1\tcamp\t\"a,b\"\tbow\t5,6\r\n"
+                            "1\twall\t\"a,b\"\tspear\t5,6\r\n"
+                            "0\ttower\t\"a\"\tbow\t7\r\n";
+  auto load = [&](tStringList& names) {
+    auto table = std::make_unique<tKVDTable>("BUILD", columns, &names, KindLevelRows);
+    table->LoadFrom(tTextReader::FromContent(bytes), "buildings.txt");
+    return table;
+  };
+  auto expectSame = [](const tKVDField& read, const tKVDField& made, const std::string& where) {
+    EXPECT_EQ(read.GetText(), made.GetText()) << where;
+    EXPECT_EQ(read.ValueText(), made.ValueText()) << where;
+    EXPECT_EQ(read.IntValue(), made.IntValue()) << where;
+    EXPECT_EQ(read.Count(), made.Count()) << where;
+  };
+  // Fields are made when first asked for: each round has a table whose fields it makes.
+  tStringList readNames, namesBefore, namesAfter;
+  const auto read = load(readNames), madeBefore = load(namesBefore), madeAfter = load(namesAfter);
+  for (const char* change : {"none", "an entry removed"}) {
+    const bool changed = std::string(change) != "none";
+    if (changed) { // "bow" moves up
+      kinds.Delete(0);
+      kinds.Add("spear=");
+    }
+    const auto& made = changed ? madeAfter : madeBefore;
+    for (int r = 0; r < read->RowCount(); ++r)
+      for (int c = 0; c < read->ColumnCount(); ++c)
+        expectSame(read->Row(r).ReadField(c), made->Row(r).Field(c),
+                   fmt::format("{}: row {}, column {}", change, r, c));
+    EXPECT_EQ(read->FormatFile(), bytes);
+  }
 }

@@ -256,9 +256,15 @@ TEST(StringList, UnsortedNameLookupFindsTheFirstEqualNameThroughEveryChange) {
       default:
         list.Add(name + "=" + std::to_string(step));
       }
-      for (const std::string& probe : names)
-        ASSERT_EQ(list.IndexOfName(probe), ScannedIndexOfName(list, probe))
+      for (const std::string& probe : names) {
+        const int expected = ScannedIndexOfName(list, probe);
+        ASSERT_EQ(list.IndexOfName(probe), expected)
             << "step " << step << ", probe " << probe << ", case-sensitive " << caseSensitive;
+        // A hint is only where to look first: every entry, and none, gives the same answer.
+        for (int hint = -1; hint <= list.Count(); ++hint)
+          ASSERT_EQ(list.IndexOfName(probe, hint), expected)
+              << "step " << step << ", probe " << probe << ", hint " << hint;
+      }
     }
   }
 }
@@ -385,9 +391,15 @@ TEST(StringList, UnsortedNameLookupFindsNamesThatIcuContracts) {
         list.Delete(static_cast<int>(next(list.Count())));
       else
         list.Add(names[next(names.size())] + "=" + std::to_string(step));
-      for (const std::string& probe : names)
-        ASSERT_EQ(list.IndexOfName(probe), ScannedIndexOfName(list, probe))
+      for (const std::string& probe : names) {
+        const int expected = ScannedIndexOfName(list, probe);
+        ASSERT_EQ(list.IndexOfName(probe), expected)
             << "step " << step << ", probe " << probe << ", case-sensitive " << caseSensitive;
+        // A hint is only where to look first: every entry, and none, gives the same answer.
+        for (int hint = -1; hint <= list.Count(); ++hint)
+          ASSERT_EQ(list.IndexOfName(probe, hint), expected)
+              << "step " << step << ", probe " << probe << ", hint " << hint;
+      }
     }
   }
 }
