@@ -193,11 +193,30 @@ public:
     return Owner.Compare(*this, static_cast<const TUnitItem&>(other)) < 0;
   }
 
+  // A troop's values are written when shown, not stored as texts: the list paints only the
+  // items in sight, while a text stored in each would cost every item as much as the item.
+  QVariant data(int column, int role) const override {
+    if (ShowsTroopValues && role == Qt::DisplayRole && column >= 1 && column <= RankChangeColumn)
+      return TroopValueText(column);
+    return QTreeWidgetItem::data(column, role);
+  }
+
+  QString TroopValueText(int column) const {
+    if (column <= 5) return NumberText(StatisticText(Values.Statistics[column - 1]));
+    if (column == RatingColumn) return NumberText(RatingText(Values.Rating));
+    if (!Change) return {};
+    if (!Change->BaseRating) return QStringLiteral("новый");
+    if (column == RatingChangeColumn)
+      return NumberText(RatingChangeText(Change->Rating - *Change->BaseRating));
+    return NumberText(RankChangeText(*Change->BaseRank - Change->Rank));
+  }
+
   const TUnitTableEditor& Owner;
   const int Position;
   const std::string CaptionKey;
   double SortValue = 0;
   // A troop's, as last shown; its class and cost as the chart places it.
+  bool ShowsTroopValues = false;
   tUnitValues Values{};
   std::optional<tRatingChange> Change;
   int TroopClass = TroopAny;
@@ -531,17 +550,9 @@ TUnitTableEditor::TUnitItem& TUnitTableEditor::AddItem(TItems& items, int positi
 
 void TUnitTableEditor::ShowTroopValues(TUnitItem& item, const tUnitValues& values,
                                        const std::optional<tRatingChange>& change) const {
+  item.ShowsTroopValues = true;
   item.Values = values;
   item.Change = change;
-  for (int k = 1; k <= 5; ++k) item.setText(k, NumberText(StatisticText(values.Statistics[k - 1])));
-  item.setText(RatingColumn, NumberText(RatingText(values.Rating)));
-  if (!change) return;
-  const bool inBase = change->BaseRating.has_value();
-  const QString isNew = QStringLiteral("новый");
-  item.setText(RatingChangeColumn,
-               inBase ? NumberText(RatingChangeText(change->Rating - *change->BaseRating)) : isNew);
-  item.setText(RankChangeColumn,
-               inBase ? NumberText(RankChangeText(*change->BaseRank - change->Rank)) : isNew);
 }
 
 void TUnitTableEditor::ShowShipValues(QTreeWidgetItem& item, const tKVDTableRow& unit) const {
@@ -574,6 +585,8 @@ void TUnitTableEditor::UpdateRatings() {
                                         : changes[static_cast<size_t>(item->Position)]);
     }
   }
+  // The items' texts follow their values; the list learns of the change here.
+  lvUnits->viewport()->update();
   ShowChart();
 }
 
