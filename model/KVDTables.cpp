@@ -297,6 +297,14 @@ std::string_view tKVDTableRow::Line() const {
 
 std::string_view tKVDTableRow::StoredCell(int column) const {
   const std::string_view line = Line();
+  // A row's name is its first or second cell: finding it cuts no more of the line.
+  if (CellStarts.empty() && column <= 1 && column + 1 < FieldCount()) {
+    CellCutter cells(line);
+    bool tabFollows = false;
+    std::string_view cell = cells.Next(tabFollows);
+    if (column == 1) cell = tabFollows ? cells.Next(tabFollows) : std::string_view{};
+    return cell;
+  }
   if (CellStarts.empty()) {
     CellCutter cells(line);
     CellStarts.reserve(static_cast<size_t>(FieldCount()));
@@ -306,9 +314,10 @@ std::string_view tKVDTableRow::StoredCell(int column) const {
       cells.Next(tabFollows);
     }
   }
-  const size_t c = static_cast<size_t>(column);
-  const size_t begin = CellStarts[c];
-  const size_t end = c + 1 < CellStarts.size() ? CellStarts[c + 1] - 1 : line.size();
+  const size_t begin = CellStarts[static_cast<size_t>(column)];
+  // A short line (a row kept with its failures) has fewer tabs than cells.
+  const size_t end =
+      column + 1 < FieldCount() ? std::min(line.find('\t', begin), line.size()) : line.size();
   return line.substr(begin, end - begin);
 }
 
@@ -470,9 +479,12 @@ std::string tKVDTableRow::Format() const {
   return line;
 }
 
+bool tKVDTableRow::ReadsAsLineOf(const tKVDTableRow& other) const {
+  return Fields.empty() && other.Fields.empty() && Line() == other.Line();
+}
+
 std::string tKVDTableRow::Difference(const tKVDTableRow& base) const {
-  if (Fields.empty() && base.Fields.empty() && Line() == base.Line())
-    return std::string(UnchangedMarker);
+  if (ReadsAsLineOf(base)) return std::string(UnchangedMarker);
   std::string out;
   bool anyChange = false;
   for (int c = 0; c < FieldCount(); ++c) {
@@ -867,7 +879,8 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out,
       continue;
     }
     matched[static_cast<size_t>(r)] = true;
-    if (shadowedInBase[static_cast<size_t>(i)] >= 0 || shadowedHere[static_cast<size_t>(r)] >= 0)
+    if (shadowedInBase[static_cast<size_t>(i)] >= 0 || shadowedHere[static_cast<size_t>(r)] >= 0 ||
+        Row(r).ReadsAsLineOf(base.Row(i)))
       continue;
     // A cell whose very text is the marker would read back as "unchanged".
     for (int c = 0; c < ColumnCount(); ++c)

@@ -257,6 +257,8 @@ private:
   mutable std::vector<std::unique_ptr<tKVDField>> Fields;
 
   bool HasLine() const { return Read; }
+  // Whether both rows are the same line read, without a field made: they are then equal.
+  bool ReadsAsLineOf(const tKVDTableRow& other) const;
   std::string_view Line() const;
   std::string_view StoredCell(int column) const;
   bool HasField(int column) const;

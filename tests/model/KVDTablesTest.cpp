@@ -425,3 +425,24 @@ TEST(KVDTables, ReadingACellGivesWhatItsFieldReads) {
     EXPECT_EQ(read->FormatFile(), bytes);
   }
 }
+
+// A row short of cells is kept as it reads when problems are reported: each cell it has keeps its
+// whole text, whatever cell is asked for first.
+TEST(KVDTables, ARowShortOfCellsKeepsTheTextsItHas) {
+  for (int first : {0, 1, 2}) {
+    TableFixture units("UNITS", KindNamedRows, 3);
+    std::vector<std::string> problems;
+    const tProblemReport report = [&](const std::exception& e, tSeverity, const auto&) {
+      problems.push_back(e.what());
+    };
+    units.table.LoadFrom(tTextReader::FromContent("UNITS\t\t\r\narcher\t5\r\n"), "units.txt",
+                         &report);
+    ASSERT_EQ(problems.size(), 1u);
+    const tKVDTableRow& row = units.table.Row(0);
+    const std::string texts[] = {"archer", "5", ""};
+    EXPECT_EQ(row.CellText(first), texts[first]);
+    EXPECT_EQ(row.CellText(0), "archer") << "cell " << first << " asked for first";
+    EXPECT_EQ(row.CellText(1), "5") << "cell " << first << " asked for first";
+    EXPECT_EQ(row.CellText(2), "") << "cell " << first << " asked for first";
+  }
+}
