@@ -15,6 +15,7 @@
 namespace vorkant {
 
 class tKVDStructureData;
+struct tKVDContents;
 
 // The name of the CSV file of the table at position: its file's name with ".csv".
 std::string CsvFileName(const tKVDStructureData& data, int position);
@@ -44,7 +45,9 @@ private:
 // Windows-1251, with commas or semicolons. Rows are found by their names, in any order (a
 // spreadsheet may sort them); a row added, removed or renamed, and a column moved or missing, are
 // refused. Nothing is changed unless all is taken:
-// ECsvImportRefused lists every problem. Returns how many cells changed.
-int ImportCsv(tKVDStructureData& data, const std::vector<std::filesystem::path>& files);
+// ECsvImportRefused lists every problem. Returns how many cells changed; before, when given,
+// receives the contents the data had before the import.
+int ImportCsv(tKVDStructureData& data, const std::vector<std::filesystem::path>& files,
+              tKVDContents* before = nullptr);
 
 } // namespace vorkant

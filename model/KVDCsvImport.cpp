@@ -327,18 +327,20 @@ void PlanFile(const tKVDStructureData& data, const std::filesystem::path& path, 
 
 } // namespace
 
-int ImportCsv(tKVDStructureData& data, const std::vector<std::filesystem::path>& files) {
+int ImportCsv(tKVDStructureData& data, const std::vector<std::filesystem::path>& files,
+              tKVDContents* before) {
   tImportPlan plan;
   for (const std::filesystem::path& path : files) PlanFile(data, path, plan);
   if (!plan.Problems.empty()) throw ECsvImportRefused(std::move(plan.Problems));
   const std::vector<std::string> aliases = data.TableNameAliases();
   try {
-    data.AllOrNothing([&] {
+    tKVDContents contents = data.AllOrNothing([&] {
       for (int position = 0; position < 3; ++position)
         for (const tRowLine& line : plan.Lines[position])
           data.Table(position).Row(line.Row).Parse(line.Line);
       data.CheckTablesReload(aliases);
     });
+    if (before) *before = std::move(contents);
   } catch (const EConvertError& e) {
     throw ECsvImportRefused({FileProblem(files.front(), 0, e.what())});
   }

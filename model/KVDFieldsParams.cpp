@@ -34,8 +34,7 @@ void ReadNamedItems(std::string_view text, bool braceOpens, const tStringList* n
   int expected = 0;
   while (position < body.size()) {
     std::size_t open = body.find('(', position);
-    const std::string_view name = TrimBlanks(Slice(body, position, open));
-    int k = names ? names->IndexOfName(name, expected) : -1;
+    int k = IndexOfEntry(names, TrimBlanks(Slice(body, position, open)), expected);
     expected = k + 1;
     if (k < 0 || static_cast<std::size_t>(k) >= work.size()) throw EConvertError();
     std::size_t valueStart = open == std::string_view::npos ? body.size() : open + 1;

@@ -26,10 +26,10 @@ void TfmMain::actImportCsvExecute() {
   PostEditors();
   KeepLoadedContents();
   CancelEditors();
-  const tKVDContents before = DataSet->CopyContents();
+  tKVDContents before;
   int changed = 0;
   try {
-    changed = ImportCsv(*DataSet, {NativePath(*file)});
+    changed = ImportCsv(*DataSet, {NativePath(*file)}, &before);
   } catch (const ECsvImportRefused& refused) {
     RefreshEditors();
     ShowDiagnosis(refused.Problems(), NativePath(*file).parent_path());
