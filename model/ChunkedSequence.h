@@ -39,6 +39,16 @@ public:
     ++Size;
   }
 
+  // Appends n elements, element k made by make(k); a chunk filled here gets the room it fills,
+  // so that a sequence filled at once holds no room to spare.
+  template <typename Make> void append(size_t n, Make make) {
+    for (size_t k = 0; k < n; ++k) {
+      push_back(make(k));
+      std::vector<T>& last = Chunks.back();
+      if (last.size() == last.capacity()) last.reserve(std::min(MaxChunk, last.size() + n - k - 1));
+    }
+  }
+
   void insert(size_t i, T value) {
     if (i == Size) return push_back(std::move(value));
     auto [chunk, offset] = Locate(i);

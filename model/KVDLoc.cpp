@@ -285,27 +285,6 @@ private:
   }
 };
 
-// Texts kept one after another in blocks that never move, so that views of them stay valid.
-class tTextArena {
-public:
-  std::string_view Add(std::initializer_list<std::string_view> parts) {
-    size_t size = 0;
-    for (std::string_view part : parts) size += part.size();
-    if (Blocks.empty() || Blocks.back().capacity() - Blocks.back().size() < size)
-      Blocks.emplace_back().reserve(std::max(size, BlockSize));
-    std::string& block = Blocks.back();
-    const size_t at = block.size();
-    for (std::string_view part : parts) block.append(part);
-    return std::string_view(block).substr(at);
-  }
-
-  void Clear() { Blocks.clear(); }
-
-private:
-  static constexpr size_t BlockSize = size_t{1} << 16;
-  std::deque<std::string> Blocks;
-};
-
 } // namespace
 
 // Reads the lines of one file into a string file, following the game's grammar. The entries
@@ -333,10 +312,10 @@ public:
     try {
       ReadLines();
     } catch (...) {
-      ListWaiting();
+      ListAllRead();
       throw;
     }
-    ListWaiting();
+    ListAllRead();
   }
 
 private:
@@ -350,9 +329,9 @@ private:
   int CurrentKeyLine = 0;
   std::string JoinedValue;
   tStringList* OpenList = nullptr;
-  std::vector<tStringList::tNewEntry> Waiting; // entries read, not yet in the file's list
-  tTextArena WaitingTexts;
-  tNameHashes ListedNames; // the names of the entries in both
+  tPendingEntries OpenListItems; // items read, not yet in the open sub-list
+  tPendingEntries Waiting;       // entries read, not yet in the file's list
+  tNameHashes ListedNames;       // the names of the entries in both
 
   void ReadLines() {
     while (!Reader.AtEnd()) {
@@ -369,16 +348,23 @@ private:
     }
   }
 
-  void ListWaiting() {
-    File.EntryList.AddAll(Waiting);
-    Waiting.clear();
-    WaitingTexts.Clear();
+  void ListAllRead() {
+    OpenSubList(nullptr);
+    ListWaiting();
   }
+
+  // A sub-list's items join it at once, once the next line that is none of them comes.
+  void OpenSubList(tStringList* list) {
+    if (OpenList) OpenListItems.AddTo(*OpenList);
+    OpenList = list;
+  }
+
+  void ListWaiting() { Waiting.AddTo(File.EntryList); }
 
   // The entry name=value.
   void Add(std::string_view name, std::string_view value, tAttached object = {}) {
     ListedNames.Add(name);
-    Waiting.push_back({WaitingTexts.Add({name, "=", value}), object});
+    Waiting.Add({name, "=", value}, object);
   }
 
   // The file's FindName. The file's list is case-sensitive: only an entry of the very name can
@@ -437,7 +423,7 @@ private:
     case '[':
       return ReadKeyLine(line);
     case '{':
-      OpenList = nullptr;
+      OpenSubList(nullptr);
       return AddString(line);
     default:
       throw EConvertError("unknown line start");
@@ -449,16 +435,16 @@ private:
       std::string_view name = QuotedPart(line);
       // Saved again, such a name would come back cut at its "=".
       if (Holds(name, "=")) throw EConvertError(fmt::format("sub-list \"{}\" holds \"=\"", name));
-      OpenList = &ProvideSubList(Concat({"_", name}));
+      OpenSubList(&ProvideSubList(Concat({"_", name})));
     } else if (line.starts_with("@{")) {
       if (!OpenList) throw EListError(fmt::format("{}: {}", Where(), ItemOutsideSubList));
-      OpenList->Add(std::string(QuotedPart(line)));
+      OpenListItems.Add({QuotedPart(line)});
     }
     // Any other "@" line means nothing to the editor.
   }
 
   void ReadKeyLine(std::string_view line) {
-    OpenList = nullptr;
+    OpenSubList(nullptr);
     CurrentKey = QuotedPart(line);
     CurrentKeyLine = LineNumber;
     if (Holds(CurrentKey, "="))

@@ -309,9 +309,11 @@ namespace {
 
 void ScanUnitNames(tTableLineReader lines, tStringList& names) {
   names.Clear();
+  tPendingEntries scanned;
   std::int32_t row = 0;
   for (std::string line; lines.NextRow(line);)
-    names.AddWithObject(std::string(TrimBlanks(DelimitedField(line, 1, '\t'))) + "=", row++);
+    scanned.Add({TrimBlanks(DelimitedField(line, 1, '\t')), "="}, row++);
+  scanned.AddTo(names);
 }
 
 void ScanBuildingLevels(tTextReader reader, std::string_view header,
@@ -320,6 +322,7 @@ void ScanBuildingLevels(tTextReader reader, std::string_view header,
   levels.Clear();
   names.Clear();
   SkipToHeader(reader, header, path);
+  tPendingEntries scannedLevels, scannedNames;
   for (std::int32_t row = 0;; ++row) {
     std::string_view line = reader.ReadLine();
     if (line.empty()) break;
@@ -331,11 +334,13 @@ void ScanBuildingLevels(tTextReader reader, std::string_view header,
     }
     for (size_t level = 0; level < building.Levels.size(); ++level) {
       std::string suffix = level == 0 ? std::string() : std::to_string(level + 1);
-      levels.Add(building.Name + suffix + "=" + std::string(building.Levels[level]));
+      scannedLevels.Add({building.Name, suffix, "=", building.Levels[level]});
     }
-    names.AddWithObject(building.Name + "=" + std::to_string(building.LevelCount), row);
+    scannedNames.Add({building.Name, "=", std::to_string(building.LevelCount)}, row);
     if (reader.AtEnd()) break;
   }
+  scannedLevels.AddTo(levels);
+  scannedNames.AddTo(names);
 }
 
 } // namespace

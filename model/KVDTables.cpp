@@ -588,6 +588,8 @@ void tKVDTable::LoadFrom(tTextReader reader, const std::filesystem::path& path,
   auto layout = std::make_shared<tFileLayout>();
   tTableLineReader lines(std::move(reader), HeaderText(), path);
   tKVDTableRow scratch(*this);
+  layout->Rows.reserve(lines.RowsAhead());
+  Rows.reserve(lines.RowsAhead());
   try {
     for (std::string line; lines.NextRow(line);) {
       layout->Rows.push_back({lines.RowBegin(), lines.RowEnd()});

@@ -182,6 +182,8 @@ public:
   size_t RowEnd() const { return Reader.Offset(); }
   // The line of the file where the row line just read begins, from 1.
   int RowLine() const { return BeginLine; }
+  // How many rows at most are left to read.
+  size_t RowsAhead() const { return Reader.LinesAhead(); }
   const std::string& Bytes() const { return Reader.Bytes(); }
   std::string TakeBytes() { return Reader.TakeBytes(); }
 

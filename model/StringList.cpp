@@ -87,7 +87,7 @@ int tStringList::AddWithObject(std::string text, tAttached object) {
   ++Changes;
   if (!IsSorted) {
     Entries.push_back({std::move(text), object, {}});
-    if (NameIndexBuilt) IndexName(Count() - 1);
+    if (Names) IndexName(Count() - 1);
     return Count() - 1;
   }
   const tCollationHead head = CollationHead(text);
@@ -104,10 +104,12 @@ int tStringList::Insert(Entry entry) {
 void tStringList::AddAll(std::span<const tNewEntry> added) {
   Changes += added.size();
   if (!IsSorted) {
-    for (const tNewEntry& entry : added) {
-      Entries.push_back({std::string(entry.Text), entry.Object, {}});
-      if (NameIndexBuilt) IndexName(Count() - 1);
-    }
+    const int first = Count();
+    Entries.append(added.size(), [&](size_t k) {
+      return Entry{std::string(added[k].Text), added[k].Object, {}};
+    });
+    if (Names)
+      for (int i = first; i < Count(); ++i) IndexName(i);
   } else if (added.size() * 32 < Entries.size()) {
     // A few entries are placed one by one.
     for (const tNewEntry& entry : added)
@@ -115,6 +117,23 @@ void tStringList::AddAll(std::span<const tNewEntry> added) {
   } else {
     MergeIn(added);
   }
+}
+
+void tPendingEntries::Add(std::initializer_list<std::string_view> textParts, tAttached object) {
+  size_t size = 0;
+  for (std::string_view part : textParts) size += part.size();
+  if (TextBlocks.empty() || TextBlocks.back().capacity() - TextBlocks.back().size() < size)
+    TextBlocks.emplace_back().reserve(std::max(size, BlockSize));
+  std::string& block = TextBlocks.back();
+  const size_t at = block.size();
+  for (std::string_view part : textParts) block.append(part);
+  Entries.push_back({std::string_view(block).substr(at), object});
+}
+
+void tPendingEntries::AddTo(tStringList& list) {
+  list.AddAll(Entries);
+  Entries.clear();
+  TextBlocks.clear();
 }
 
 // Of added entries equal to each other the first is kept, and none equal to a listed one: the
@@ -194,24 +213,25 @@ int tStringList::IndexOfName(std::string_view name, int hint) const {
   if (IsSorted) return IndexOfName(name);
   BuildNameIndex();
   const size_t at = static_cast<size_t>(hint);
-  if (UnkeyedNames.empty() && at < FirstOfItsName.size() && FirstOfItsName[at] &&
+  if (Names->Unkeyed.empty() && at < Names->FirstOfItsName.size() && Names->FirstOfItsName[at] &&
       NameAt(hint) == name)
     return hint;
   return IndexOfNameUnsorted(name);
 }
 
 void tStringList::BuildNameIndex() const {
-  if (NameIndexBuilt) return;
+  if (Names) return;
+  Names = std::make_unique<tNameIndex>();
   for (int i = 0; i < Count(); ++i) IndexName(i);
-  NameIndexBuilt = true;
 }
 
 // Names compare equal exactly when their keys are equal, so the first entry of a name is found
 // by its key instead of by comparing every entry before it.
 int tStringList::IndexOfNameUnsorted(std::string_view name) const {
   BuildNameIndex();
-  if (UnkeyedNames.empty())
-    if (auto listed = ListedNames.find(name); listed != ListedNames.end()) return listed->second;
+  if (Names->Unkeyed.empty())
+    if (auto listed = Names->Listed.find(name); listed != Names->Listed.end())
+      return listed->second;
   auto sameName = [&](int i) { return SameText(NameAt(i), name); };
   thread_local std::string key;
   if (!NameKey(name, key)) {
@@ -219,11 +239,11 @@ int tStringList::IndexOfNameUnsorted(std::string_view name) const {
       if (Item(i).find('=') != std::string::npos && sameName(i)) return i;
     return -1;
   }
-  auto found = NameIndex.find(key);
-  const int keyed = found == NameIndex.end() ? Count() : found->second;
-  auto unkeyed = std::find_if(UnkeyedNames.begin(), UnkeyedNames.end(),
+  auto found = Names->Keyed.find(key);
+  const int keyed = found == Names->Keyed.end() ? Count() : found->second;
+  auto unkeyed = std::find_if(Names->Unkeyed.begin(), Names->Unkeyed.end(),
                               [&](int i) { return i > keyed || sameName(i); });
-  if (unkeyed != UnkeyedNames.end() && *unkeyed < keyed) return *unkeyed;
+  if (unkeyed != Names->Unkeyed.end() && *unkeyed < keyed) return *unkeyed;
   return keyed < Count() ? keyed : -1;
 }
 
@@ -240,23 +260,19 @@ void tStringList::IndexName(int i) const {
   if (text.find('=') == std::string::npos) return;
   thread_local std::string key;
   if (NameKey(NameOf(text), key)) {
-    const int first = NameIndex.try_emplace(key, i).first->second;
-    ListedNames.try_emplace(std::string(NameOf(text)), first);
+    const int first = Names->Keyed.try_emplace(key, i).first->second;
+    Names->Listed.try_emplace(std::string(NameOf(text)), first);
     if (first == i) {
-      FirstOfItsName.resize(static_cast<size_t>(Count()));
-      FirstOfItsName[static_cast<size_t>(i)] = true;
+      Names->FirstOfItsName.resize(static_cast<size_t>(Count()));
+      Names->FirstOfItsName[static_cast<size_t>(i)] = true;
     }
   } else {
-    UnkeyedNames.push_back(i);
+    Names->Unkeyed.push_back(i);
   }
 }
 
 void tStringList::DropNameIndex() {
-  NameIndex.clear();
-  ListedNames.clear();
-  FirstOfItsName.clear();
-  UnkeyedNames.clear();
-  NameIndexBuilt = false;
+  Names.reset();
 }
 
 int tStringList::IndexOfAttached(tAttached object) const {

@@ -8,6 +8,9 @@
 #include "TextHelpers.h"
 
 #include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -101,16 +104,18 @@ private:
   bool IsCaseSensitive = false;
   std::uint64_t Changes = 0;
   // An unsorted list answers lookups by name from this index: the key of a name (NameKey) and
-  // the first entry of that name; the entries whose names have no key are listed apart. Built at
-  // the first lookup, kept while entries are appended.
-  mutable std::unordered_map<std::string, int, tTextHash, std::equal_to<>> NameIndex;
-  // The answer for each keyed name as an entry spells it, found without making a key: names
-  // are mostly looked up as they are listed.
-  mutable std::unordered_map<std::string, int, tTextHash, std::equal_to<>> ListedNames;
-  // Whether entry i is the first of its keyed name, for entries up to the last such one.
-  mutable std::vector<bool> FirstOfItsName;
-  mutable std::vector<int> UnkeyedNames;
-  mutable bool NameIndexBuilt = false;
+  // the first entry of that name; the entries whose names have no key are listed apart.
+  struct tNameIndex {
+    std::unordered_map<std::string, int, tTextHash, std::equal_to<>> Keyed;
+    // The answer for each keyed name as an entry spells it, found without making a key: names
+    // are mostly looked up as they are listed.
+    std::unordered_map<std::string, int, tTextHash, std::equal_to<>> Listed;
+    // Whether entry i is the first of its keyed name, for entries up to the last such one.
+    std::vector<bool> FirstOfItsName;
+    std::vector<int> Unkeyed;
+  };
+  // Built at the first lookup, kept while entries are appended; most lists are never asked.
+  mutable std::unique_ptr<tNameIndex> Names;
 
   const Entry& At(int i) const;
   Entry& At(int i);
@@ -145,5 +150,20 @@ private:
 // What the editors show for entry i of a named list: the text after the name's "=", up to a
 // further "="; empty when there is none.
 std::string_view EntryDisplayText(const tStringList& list, int i);
+
+// Entries gathered to join a list at once (AddAll), which sorts them once instead of placing
+// each; their texts are kept in blocks that never move until then.
+class tPendingEntries {
+public:
+  // The entry whose text is the parts one after another.
+  void Add(std::initializer_list<std::string_view> textParts, tAttached object = {});
+  // Adds the gathered entries to list in the order they were gathered, and forgets them.
+  void AddTo(tStringList& list);
+
+private:
+  static constexpr size_t BlockSize = size_t{1} << 16;
+  std::vector<tStringList::tNewEntry> Entries;
+  std::deque<std::string> TextBlocks;
+};
 
 } // namespace vorkant

@@ -467,6 +467,11 @@ void tTextReader::EndAtEndOfFileMark() {
   End = std::min(Content.size(), Content.find('\x1A'));
 }
 
+size_t tTextReader::LinesAhead() const {
+  const char* from = Content.data() + std::min(Position, End);
+  return static_cast<size_t>(std::count(from, Content.data() + End, '\n')) + 1;
+}
+
 std::string_view tTextReader::ReadLine() {
   Joins.clear();
   if (AtEnd()) return {};

@@ -50,6 +50,8 @@ public:
   bool AtEnd() const { return Position >= End; }
   // Where the next line begins in the bytes.
   size_t Offset() const { return Position; }
+  // How many lines at most are left to read: one more than the line feeds ahead.
+  size_t LinesAhead() const;
   // The file's bytes, those after a byte 0x1A included.
   const std::string& Bytes() const { return Content; }
   std::string TakeBytes() { return std::move(Content); }
