@@ -33,12 +33,12 @@ void ReadNamedItems(std::string_view text, bool braceOpens, const tStringList* n
   // Cells mostly name the parameters in the list's order.
   int expected = 0;
   while (position < body.size()) {
-    std::size_t open = body.find('(', position);
+    std::size_t open = FindNear(body, '(', position);
     int k = IndexOfEntry(names, TrimBlanks(Slice(body, position, open)), expected);
     expected = k + 1;
     if (k < 0 || static_cast<std::size_t>(k) >= work.size()) throw EConvertError();
     std::size_t valueStart = open == std::string_view::npos ? body.size() : open + 1;
-    std::size_t close = body.find(')', valueStart);
+    std::size_t close = FindNear(body, ')', valueStart);
     work[static_cast<std::size_t>(k)] = read(k, TrimBlanks(Slice(body, valueStart, close)));
     position = close == std::string_view::npos ? body.size() : close + 2; // over ")" and ","
   }

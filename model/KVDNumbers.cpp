@@ -41,7 +41,20 @@ int TakeBasePrefix(std::string_view& text) {
   return 10;
 }
 
+// Up to nine decimal digits and nothing else, the form nearly every integer cell has: read
+// without the general path, to the same value.
+std::optional<std::int32_t> ParsePlainDigits(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 std::optional<std::int32_t> ParseInt(std::string_view text) {
+  if (auto plain = ParsePlainDigits(text)) return plain;
   text = TrimLeadingBlanks(text);
   bool negative = TakeSign(text);
   int base = TakeBasePrefix(text);

@@ -21,6 +21,13 @@ std::string_view NameOf(std::string_view text) {
   return eq == std::string_view::npos ? std::string_view{} : text.substr(0, eq);
 }
 
+// Whether text is name=...: NameOf(text) == name for a text that holds "=", without searching
+// the whole text for it.
+bool IsNamed(std::string_view text, std::string_view name) {
+  return text.size() > name.size() && text[name.size()] == '=' && text.starts_with(name) &&
+         FindNear(name, '=', 0) == std::string_view::npos;
+}
+
 bool NeedsQuotes(std::string_view item) {
   return std::any_of(item.begin(), item.end(), [](char c) {
     return static_cast<unsigned char>(c) <= 32 || c == '"' || c == ',';
@@ -214,7 +221,7 @@ int tStringList::IndexOfName(std::string_view name, int hint) const {
   BuildNameIndex();
   const size_t at = static_cast<size_t>(hint);
   if (Names->Unkeyed.empty() && at < Names->FirstOfItsName.size() && Names->FirstOfItsName[at] &&
-      NameAt(hint) == name)
+      IsNamed(Item(hint), name))
     return hint;
   return IndexOfNameUnsorted(name);
 }

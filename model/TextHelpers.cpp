@@ -40,14 +40,6 @@ std::string_view QuotedPart(std::string_view text) {
   return text.substr(first + 1, second - first - 1);
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  size_t from = 0, to = text.size();
-  while (from < to && isBlank(text[from])) ++from;
-  while (to > from && isBlank(text[to - 1])) --to;
-  return text.substr(from, to - from);
-}
-
 bool ContainsTextIgnoreCase(std::string_view text, std::string_view part) {
   return UpperCaseText(text).find(UpperCaseText(part)) != std::string::npos;
 }

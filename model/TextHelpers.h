@@ -21,8 +21,23 @@ std::string_view DelimitedField(std::string_view text, int n, char delimiter);
 // The text strictly between the first two double quotes; empty when there are fewer than two.
 std::string_view QuotedPart(std::string_view text);
 
-// The text without leading and trailing characters of code 32 or less.
-std::string_view TrimBlanks(std::string_view text);
+// The text without leading and trailing characters of code 32 or less. Inline: every cell piece
+// a parser reads is trimmed.
+inline std::string_view TrimBlanks(std::string_view text) {
+  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  size_t from = 0, to = text.size();
+  while (from < to && isBlank(text[from])) ++from;
+  while (to > from && isBlank(text[to - 1])) --to;
+  return text.substr(from, to - from);
+}
+
+// Where c first stands in text at or after from; npos when nowhere. A plain loop: over the few
+// characters between the marks of a cell it is cheaper than calling memchr.
+inline size_t FindNear(std::string_view text, char c, size_t from) {
+  for (size_t i = from; i < text.size(); ++i)
+    if (text[i] == c) return i;
+  return std::string_view::npos;
+}
 
 // How a message shows a value from data: cut after EchoedLength characters with an ellipsis
 // ("\x85"), so that a long cell does not bury the file, row and column the message names, and

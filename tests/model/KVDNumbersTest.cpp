@@ -37,6 +37,10 @@ TEST(KVDNumbers, StrToIntReadsDecimalAndHexadecimal) {
       // A sign comes before the prefix.
       {"+0xff", 255},
       {" -x1", -1},
+      // Nine digits and more, and leading zeros beyond nine.
+      {"999999999", 999999999},
+      {"1000000000", 1000000000},
+      {"0000000000012", 12},
       // The ends of the range.
       {"2147483647", IntMax},
       {"-2147483648", IntMin},
