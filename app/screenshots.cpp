@@ -93,7 +93,7 @@ bool SaveComparisonPicture(vorkant::TfmMain& window, TUnattendedDialogs& dialogs
   window.Pages()->setCurrentIndex(0);
   auto& options = *window.uteMain->findChild<vorkant::CheckListBox*>(QStringLiteral("clbCalc"));
   for (int option : {vorkant::OptionNumbers, vorkant::OptionTrainingAndUpkeep})
-    options.item(option)->setCheckState(Qt::Checked);
+    options.model()->setData(options.ItemIndex(option), Qt::Checked, Qt::CheckStateRole);
   window.uteMain->findChild<QCheckBox*>(QStringLiteral("cbCompare"))->click();
   auto& list = *window.uteMain->findChild<QTreeWidget*>(QStringLiteral("lvUnits"));
   emit list.header()->sectionClicked(7);

@@ -103,10 +103,16 @@ struct TPage {
     QApplication::processEvents();
   }
 
+  // An option checked or cleared as a click on its box does: the view sets the state in the
+  // list's model.
+  void Click(int option, bool checked) {
+    Calc.model()->setData(Calc.ItemIndex(option), checked ? Qt::Checked : Qt::Unchecked,
+                          Qt::CheckStateRole);
+  }
+
   // Ratings related to numbers and costs, the list sorted by them.
   void SortByRating() {
-    for (int option : {OptionNumbers, OptionTrainingAndUpkeep})
-      Calc.item(option)->setCheckState(Qt::Checked);
+    for (int option : {OptionNumbers, OptionTrainingAndUpkeep}) Click(option, true);
     emit List.header()->sectionClicked(RatingColumn);
   }
 };
@@ -154,9 +160,8 @@ BENCHMARK(SortTroopsByRating)->Apply(Sizes);
 // anew, and the page painted.
 void ChangeRatingOption(benchmark::State& state) {
   TPage page(Game(static_cast<int>(state.range(0))));
-  QListWidgetItem& numbers = *page.Calc.item(OptionNumbers);
   for (auto _ : state) {
-    numbers.setCheckState(numbers.checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    page.Click(OptionNumbers, !page.Calc.IsChecked(OptionNumbers));
     page.Frame.repaint();
   }
 }

@@ -4,7 +4,8 @@
 #include "Errors.h"
 #include "QtText.h"
 
-#include <QScopedValueRollback>
+#include <QAbstractListModel>
+#include <QStyle>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -50,10 +51,78 @@ std::vector<const TOrdinalItem*> CollationOrder(const TOrdinalItems& items) {
 
 } // namespace
 
-CheckListBox::CheckListBox(QWidget* parent) : QListWidget(parent) {
-  connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    if (!Programmatic) emit CheckClicked(row(item));
-  });
+// The rows of the list. A check set through the model is the user's: the view sets it so on a
+// click or a key; the list's own changes go through SetChecked.
+class CheckListBox::TItems : public QAbstractListModel {
+public:
+  struct TRow {
+    QString Text;
+    int Ordinal;
+    bool Checked;
+  };
+
+  TItems(CheckListBox& list) : QAbstractListModel(&list), List(list) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(Rows.size());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const TRow& row = Rows[static_cast<size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+      return row.Text;
+    case Qt::CheckStateRole:
+      return row.Checked ? Qt::Checked : Qt::Unchecked;
+    case OrdinalRole:
+      return row.Ordinal;
+    default:
+      return {};
+    }
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+  }
+
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!index.isValid() || role != Qt::CheckStateRole) return false;
+    SetChecked(index.row(), value.toInt() == Qt::Checked);
+    emit List.CheckClicked(index.row());
+    return true;
+  }
+
+  void Reset(std::vector<TRow> rows) {
+    beginResetModel();
+    Rows = std::move(rows);
+    endResetModel();
+  }
+
+  void Remove(int i) {
+    if (i < 0 || i >= rowCount()) return;
+    beginRemoveRows({}, i, i);
+    Rows.erase(Rows.begin() + i);
+    endRemoveRows();
+  }
+
+  void SetChecked(int i, bool checked) {
+    Row(i).Checked = checked;
+    const QModelIndex changed = index(i);
+    emit dataChanged(changed, changed, {Qt::CheckStateRole});
+  }
+
+  const TRow& Row(int i) const { return Rows.at(static_cast<size_t>(i)); }
+  TRow& Row(int i) { return Rows.at(static_cast<size_t>(i)); }
+
+private:
+  CheckListBox& List;
+  std::vector<TRow> Rows;
+};
+
+CheckListBox::CheckListBox(QWidget* parent) : QListView(parent), Items(new TItems(*this)) {
+  setModel(Items);
 }
 
 void CheckListBox::SetSorted(bool sorted) {
@@ -65,54 +134,56 @@ void CheckListBox::SetColumns(int columns) {
   setFlow(QListView::TopToBottom);
   setWrapping(Columns > 1);
   setResizeMode(QListView::Adjust);
+  // Laid out in cells of the grid, every item takes the same room: measuring each of thousands
+  // of texts would only be thrown away.
+  setUniformItemSizes(Columns > 1);
   LayColumns();
 }
 
 void CheckListBox::SetItems(const TOrdinalItems& items) {
-  QScopedValueRollback quiet(Programmatic, true);
-  setUpdatesEnabled(false);
-  clear();
   std::vector<const TOrdinalItem*> order;
   if (Sorted) {
     order = CollationOrder(items);
   } else {
+    order.reserve(static_cast<size_t>(items.size()));
     for (const TOrdinalItem& item : items) order.push_back(&item);
   }
-  for (const TOrdinalItem* entry : order) {
-    // Made whole before it joins the list: a change to a listed item notifies every view.
-    auto* item = new QListWidgetItem(entry->Text);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-    item->setData(OrdinalRole, entry->Ordinal);
-    addItem(item);
-  }
-  setUpdatesEnabled(true);
+  std::vector<TItems::TRow> rows;
+  rows.reserve(order.size());
+  for (const TOrdinalItem* entry : order) rows.push_back({entry->Text, entry->Ordinal, false});
+  Items->Reset(std::move(rows));
 }
 
 void CheckListBox::RemoveItem(int index) {
-  QScopedValueRollback quiet(Programmatic, true);
-  delete takeItem(index);
+  Items->Remove(index);
+}
+
+int CheckListBox::Count() const {
+  return Items->rowCount();
 }
 
 QString CheckListBox::Text(int index) const {
-  return item(index)->text();
+  return Items->Row(index).Text;
 }
 
 int CheckListBox::Ordinal(int index) const {
-  return item(index)->data(OrdinalRole).toInt();
+  return Items->Row(index).Ordinal;
 }
 
 bool CheckListBox::IsChecked(int index) const {
-  return item(index)->checkState() == Qt::Checked;
+  return Items->Row(index).Checked;
 }
 
 void CheckListBox::SetChecked(int index, bool checked) {
-  QScopedValueRollback quiet(Programmatic, true);
-  item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  Items->SetChecked(index, checked);
+}
+
+QModelIndex CheckListBox::ItemIndex(int index) const {
+  return Items->index(index);
 }
 
 void CheckListBox::resizeEvent(QResizeEvent* event) {
-  QListWidget::resizeEvent(event);
+  QListView::resizeEvent(event);
   LayColumns();
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // A list of check boxes, each item carrying the ordinal of the named-list entry it shows. Items
 // are game text; a sorted list shows them in the collation order of game text, letter case
-// ignored.
+// ignored. The items live in a model of plain rows, so that a list of thousands of names fills
+// and empties at once.
 
 #include "OrdinalItems.h"
 
-#include <QListWidget>
+#include <QListView>
 
 namespace vorkant {
 
-class CheckListBox : public QListWidget {
+class CheckListBox : public QListView {
   Q_OBJECT
 
 public:
@@ -24,12 +25,14 @@ public:
   void SetItems(const TOrdinalItems& items);
   void RemoveItem(int index);
 
-  int Count() const { return count(); }
+  int Count() const;
   QString Text(int index) const;
   int Ordinal(int index) const;
   bool IsChecked(int index) const;
   // Raises no CheckClicked.
   void SetChecked(int index, bool checked);
+  // Where item index stands in the view's model.
+  QModelIndex ItemIndex(int index) const;
 
 signals:
   // The user checked or unchecked the item.
@@ -39,9 +42,10 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  class TItems;
+  TItems* Items;
   bool Sorted = false;
   int Columns = 1;
-  bool Programmatic = false;
 
   void LayColumns();
 };

@@ -74,7 +74,7 @@ private slots:
 
     list.show();
     list.setFocus();
-    list.setCurrentRow(1);
+    list.setCurrentIndex(list.ItemIndex(1));
     QTest::keyClick(&list, Qt::Key_Space);
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(clicks[0][0].toInt(), 1);
@@ -91,12 +91,12 @@ private slots:
     const int columnWidth = list.viewport()->width() / 2;
     QCOMPARE(list.gridSize().width(), columnWidth);
     // Top to bottom, then on in the next column.
-    const int left = list.visualItemRect(list.item(0)).x();
-    QCOMPARE(list.visualItemRect(list.item(1)).x(), left);
+    const int left = list.visualRect(list.ItemIndex(0)).x();
+    QCOMPARE(list.visualRect(list.ItemIndex(1)).x(), left);
     int next = 2;
-    while (next < list.Count() && list.visualItemRect(list.item(next)).x() == left) ++next;
+    while (next < list.Count() && list.visualRect(list.ItemIndex(next)).x() == left) ++next;
     QVERIFY(next < list.Count());
-    QCOMPARE(list.visualItemRect(list.item(next)).x() - left, columnWidth);
+    QCOMPARE(list.visualRect(list.ItemIndex(next)).x() - left, columnWidth);
   }
 };
 

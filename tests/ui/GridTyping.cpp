@@ -54,4 +54,9 @@ void EnterValue(ValueListEditor& grid, int row, const QString& text) {
   QCoreApplication::processEvents();
 }
 
+void ClickCheck(CheckListBox& list, int index, bool checked) {
+  list.model()->setData(list.ItemIndex(index), checked ? Qt::Checked : Qt::Unchecked,
+                        Qt::CheckStateRole);
+}
+
 } // namespace vorkant

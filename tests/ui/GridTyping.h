@@ -1,6 +1,8 @@
 #pragma once
-// Typing into value-list grids the way a user does: open a cell, type, leave it.
+// Typing into value-list grids the way a user does: open a cell, type, leave it; and clicking
+// the boxes of check lists.
 
+#include "CheckListBox.h"
 #include "ValueListEditor.h"
 
 #include <QString>
@@ -29,5 +31,9 @@ QWidget* OpenCell(ValueListEditor& grid, int row);
 // Opens the cell, selects its whole text, types the replacement and presses Enter; returns once
 // the grid has taken the text.
 void EnterValue(ValueListEditor& grid, int row, const QString& text);
+
+// Checks or unchecks item index of the list as a click on its box does: the view sets the new
+// state in the list's model, which tells the list of the click.
+void ClickCheck(CheckListBox& list, int index, bool checked);
 
 } // namespace vorkant

@@ -474,7 +474,7 @@ void TRun::ToggleUnitCheck() {
   Note("toggle item " + std::to_string(ordinal) + " of unit column " + std::to_string(tag - 1));
   QVERIFY(ordinal >= 0 && ordinal < static_cast<int>(tKVDEnumItems().size()));
   // As a click on its box does.
-  list.item(i)->setCheckState(list.IsChecked(i) ? Qt::Unchecked : Qt::Checked);
+  ClickCheck(list, i, !list.IsChecked(i));
   UnitEdits.clicked[tag - 1].flip(static_cast<size_t>(ordinal));
 }
 

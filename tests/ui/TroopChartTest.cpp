@@ -54,10 +54,7 @@ struct TTroops {
   }
 
   // As the user clicks a check box of a list.
-  static void Click(CheckListBox& list, int item) {
-    QListWidgetItem& check = *list.item(item);
-    check.setCheckState(check.checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-  }
+  static void Click(CheckListBox& list, int item) { ClickCheck(list, item, !list.IsChecked(item)); }
 
   int Position(const std::string& unit) const { return UnitPosition(*e.window.Data(), unit); }
   QString Plural(const std::string& unit) const {

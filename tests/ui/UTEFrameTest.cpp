@@ -125,8 +125,7 @@ struct TUnits {
   // As the user clicks an item's check box.
   void Check(CheckListBox& list, int ordinal, bool checked) {
     for (int i = 0; i < list.Count(); ++i)
-      if (list.Ordinal(i) == ordinal)
-        list.item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+      if (list.Ordinal(i) == ordinal) ClickCheck(list, i, checked);
   }
   void CheckOnly(CheckListBox& list, const QList<int>& ordinals) {
     for (int i = 0; i < list.Count(); ++i)
