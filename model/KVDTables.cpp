@@ -588,8 +588,9 @@ void tKVDTable::LoadFrom(tTextReader reader, const std::filesystem::path& path,
   auto layout = std::make_shared<tFileLayout>();
   tTableLineReader lines(std::move(reader), HeaderText(), path);
   tKVDTableRow scratch(*this);
-  layout->Rows.reserve(lines.RowsAhead());
-  Rows.reserve(lines.RowsAhead());
+  const size_t rowsAtMost = lines.RowsAhead();
+  layout->Rows.reserve(rowsAtMost);
+  Rows.reserve(rowsAtMost);
   try {
     for (std::string line; lines.NextRow(line);) {
       layout->Rows.push_back({lines.RowBegin(), lines.RowEnd()});

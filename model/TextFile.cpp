@@ -467,9 +467,17 @@ void tTextReader::EndAtEndOfFileMark() {
   End = std::min(Content.size(), Content.find('\x1A'));
 }
 
+// memchr jumps from line feed to line feed, where a loop over every byte would not be faster
+// than reading the lines.
 size_t tTextReader::LinesAhead() const {
-  const char* from = Content.data() + std::min(Position, End);
-  return static_cast<size_t>(std::count(from, Content.data() + End, '\n')) + 1;
+  const char* at = Content.data() + std::min(Position, End);
+  const char* const end = Content.data() + End;
+  size_t lines = 1;
+  while (const void* feed = std::memchr(at, '\n', static_cast<size_t>(end - at))) {
+    ++lines;
+    at = static_cast<const char*>(feed) + 1;
+  }
+  return lines;
 }
 
 std::string_view tTextReader::ReadLine() {
