@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,21 +191,25 @@ private:
   void BuildTables();
   void CreateStringFiles();
   void ParseFieldDefinitions(const tStringList& definitions, tKVDFieldTypeArr& fieldTypes) const;
-  void ReadUnitNames(const std::filesystem::path& path);
+  // The pre-scans of the unit and building tables; each gives back the file it read, from its
+  // beginning, for the table's load.
+  tTextReader ReadUnitNames(const std::filesystem::path& path);
   // The lists a folder load sets, to be put back when the load fails.
   std::vector<tStringList> ListsSetByAFolder() const;
   void RestoreListsSetByAFolder(const std::vector<tStringList>& saved);
   void SwapContents(tKVDContents& contents) noexcept;
-  void ReadBuildingLevels(const std::filesystem::path& path);
+  tTextReader ReadBuildingLevels(const std::filesystem::path& path);
   void TakeDisplayNames(const std::vector<std::unique_ptr<tKVDLocalisation>>& stringFiles);
   // A new, empty table with the columns of the one at position.
   std::unique_ptr<tKVDTable> NewTableLike(int position) const;
-  // A new table with the columns of the one at position, loaded from that folder's file.
   // Every string file of the folder, in order; the first that fails raises its error.
   std::vector<std::unique_ptr<tKVDLocalisation>>
   ReadStringFiles(const std::filesystem::path& dataFolder, const tProblemReport* report) const;
+  // A new table with the columns of the one at position, loaded from that folder's file, or
+  // from file when it was read already.
   std::unique_ptr<tKVDTable> ReadTableAside(const std::filesystem::path& folder, int position,
-                                            const tProblemReport* report = nullptr) const;
+                                            const tProblemReport* report,
+                                            std::optional<tTextReader> file) const;
   // SaveDirectory, adding the outermost folder of each it made to made.
   void SaveDirectoryMaking(const std::filesystem::path& dataFolder,
                            std::vector<std::filesystem::path>& made, int* changed) const;

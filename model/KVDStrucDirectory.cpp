@@ -208,14 +208,17 @@ void tKVDStructureData::ReadDirectory(const std::filesystem::path& dataFolder,
       return ReadStringFiles(dataFolder, report);
     });
     // The cells of the tables are read against the names the pre-scans find.
+    // Each table file is read once: its table loads from what its pre-scan read.
+    std::optional<tTextReader> scanned[3];
     const std::filesystem::path units = TableFilePath(dataFolder, TableUnits);
-    Attempt(report, units, [&] { ReadUnitNames(units); });
+    Attempt(report, units, [&] { scanned[TableUnits] = ReadUnitNames(units); });
     const std::filesystem::path buildings = TableFilePath(dataFolder, TableBuildings);
-    Attempt(report, buildings, [&] { ReadBuildingLevels(buildings); });
+    Attempt(report, buildings, [&] { scanned[TableBuildings] = ReadBuildingLevels(buildings); });
     for (int position = 0; position < 3; ++position) {
       std::unique_ptr<tKVDTable> table;
-      Attempt(report, TableFilePath(dataFolder, position),
-              [&] { table = ReadTableAside(dataFolder, position, report); });
+      Attempt(report, TableFilePath(dataFolder, position), [&] {
+        table = ReadTableAside(dataFolder, position, report, std::move(scanned[position]));
+      });
       read.Tables.push_back(table ? std::move(table) : NewTableLike(position));
     }
     read.StringFiles = stringFiles.get();
@@ -290,14 +293,15 @@ tKVDContents tKVDStructureData::CopyContents() const {
   return copy;
 }
 
-std::unique_ptr<tKVDTable> tKVDStructureData::ReadTableAside(const std::filesystem::path& folder,
-                                                             int position,
-                                                             const tProblemReport* report) const {
+std::unique_ptr<tKVDTable>
+tKVDStructureData::ReadTableAside(const std::filesystem::path& folder, int position,
+                                  const tProblemReport* report,
+                                  std::optional<tTextReader> file) const {
   const tKVDTable& current = Table(position);
   std::unique_ptr<tKVDTable> table = NewTableLike(position);
   try {
     const std::filesystem::path path = TableFilePath(folder, position);
-    table->LoadFrom(tTextReader(path), path, report);
+    table->LoadFrom(file ? std::move(*file) : tTextReader(path), path, report);
   } catch (EKVDTableError& e) {
     e.SetSourceTable(&current); // the table read aside is gone when the error is reported
     throw;
@@ -307,7 +311,7 @@ std::unique_ptr<tKVDTable> tKVDStructureData::ReadTableAside(const std::filesyst
 
 namespace {
 
-void ScanUnitNames(tTableLineReader lines, tStringList& names) {
+void ScanUnitNames(tTableLineReader& lines, tStringList& names) {
   names.Clear();
   tPendingEntries scanned;
   std::int32_t row = 0;
@@ -316,7 +320,7 @@ void ScanUnitNames(tTableLineReader lines, tStringList& names) {
   scanned.AddTo(names);
 }
 
-void ScanBuildingLevels(tTextReader reader, std::string_view header,
+void ScanBuildingLevels(tTextReader& reader, std::string_view header,
                         const std::filesystem::path& path, tStringList& levels,
                         tStringList& names) {
   levels.Clear();
@@ -345,13 +349,18 @@ void ScanBuildingLevels(tTextReader reader, std::string_view header,
 
 } // namespace
 
-void tKVDStructureData::ReadUnitNames(const std::filesystem::path& path) {
-  ScanUnitNames(tTableLineReader(path, Table(TableUnits).HeaderMarker()), List(ListUnitNames));
+tTextReader tKVDStructureData::ReadUnitNames(const std::filesystem::path& path) {
+  tTableLineReader lines(path, Table(TableUnits).HeaderMarker());
+  ScanUnitNames(lines, List(ListUnitNames));
+  return lines.TakeRewoundReader();
 }
 
-void tKVDStructureData::ReadBuildingLevels(const std::filesystem::path& path) {
-  ScanBuildingLevels(tTextReader(path), Table(TableBuildings).HeaderMarker(), path,
-                     List(ListBuildingLevels), List(ListBuildingNames));
+tTextReader tKVDStructureData::ReadBuildingLevels(const std::filesystem::path& path) {
+  tTextReader file(path);
+  ScanBuildingLevels(file, Table(TableBuildings).HeaderMarker(), path, List(ListBuildingLevels),
+                     List(ListBuildingNames));
+  file.Rewind();
+  return file;
 }
 
 std::unique_ptr<tKVDStructureData::tTablesAside>
@@ -366,11 +375,15 @@ tKVDStructureData::ReadTablesAside(const std::function<tTextReader(int position)
     own->SetSorted(list->Sorted());
     own->SetCaseSensitive(list->CaseSensitive());
   }
-  ScanUnitNames(
-      tTableLineReader(open(TableUnits), Table(TableUnits).HeaderMarker(), path(TableUnits)),
-      aside->UnitNames);
-  ScanBuildingLevels(open(TableBuildings), Table(TableBuildings).HeaderMarker(),
+  // Each table's bytes are opened once: its table loads from what its pre-scan read.
+  std::optional<tTextReader> scanned[3];
+  tTableLineReader unitLines(open(TableUnits), Table(TableUnits).HeaderMarker(), path(TableUnits));
+  ScanUnitNames(unitLines, aside->UnitNames);
+  scanned[TableUnits] = unitLines.TakeRewoundReader();
+  scanned[TableBuildings] = open(TableBuildings);
+  ScanBuildingLevels(*scanned[TableBuildings], Table(TableBuildings).HeaderMarker(),
                      path(TableBuildings), aside->BuildingLevels, aside->BuildingNames);
+  scanned[TableBuildings]->Rewind();
   auto own = [&](const tStringList* list) -> const tStringList* {
     for (auto [shared, mine] : ownLists)
       if (list == shared) return mine;
@@ -383,7 +396,8 @@ tKVDStructureData::ReadTablesAside(const std::function<tTextReader(int position)
     aside->Tables.push_back(std::make_unique<tKVDTable>(current.HeaderMarker(), columns,
                                                         own(&current.RowNames()), current.Kind()));
     try {
-      aside->Tables.back()->LoadFrom(open(position), path(position));
+      aside->Tables.back()->LoadFrom(
+          scanned[position] ? std::move(*scanned[position]) : open(position), path(position));
     } catch (EKVDTableError& e) {
       e.SetSourceTable(&current); // the table read aside is gone when the error is reported
       throw;

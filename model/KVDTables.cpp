@@ -245,6 +245,11 @@ tTableLineReader::tTableLineReader(tTextReader reader, std::string_view header,
   SkipToHeader(Reader, header, path);
 }
 
+tTextReader tTableLineReader::TakeRewoundReader() {
+  Reader.Rewind();
+  return std::move(Reader);
+}
+
 bool tTableLineReader::NextRow(std::string& line) {
   while (!Ended) {
     Begin = Reader.Offset();

@@ -186,6 +186,8 @@ public:
   size_t RowsAhead() const { return Reader.LinesAhead(); }
   const std::string& Bytes() const { return Reader.Bytes(); }
   std::string TakeBytes() { return Reader.TakeBytes(); }
+  // The file's reader, from its beginning again.
+  tTextReader TakeRewoundReader();
 
 private:
   size_t Begin = 0;

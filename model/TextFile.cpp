@@ -463,6 +463,12 @@ tTextReader tTextReader::FromContent(std::string content) {
   return reader;
 }
 
+void tTextReader::Rewind() {
+  Position = 0;
+  Lines = 0;
+  Joins.clear();
+}
+
 void tTextReader::EndAtEndOfFileMark() {
   End = std::min(Content.size(), Content.find('\x1A'));
 }

@@ -55,6 +55,8 @@ public:
   // The file's bytes, those after a byte 0x1A included.
   const std::string& Bytes() const { return Content; }
   std::string TakeBytes() { return std::move(Content); }
+  // Reads again from the first line.
+  void Rewind();
 
 private:
   tTextReader() = default;
