@@ -330,8 +330,9 @@ private:
   std::string JoinedValue;
   tStringList* OpenList = nullptr;
   tPendingEntries OpenListItems; // items read, not yet in the open sub-list
-  tPendingEntries Waiting;       // entries read, not yet in the file's list
-  tNameHashes ListedNames;       // the names of the entries in both
+  static constexpr size_t ItemsPerBatch = 256;
+  tPendingEntries Waiting; // entries read, not yet in the file's list
+  tNameHashes ListedNames; // the names of the entries in both
 
   void ReadLines() {
     while (!Reader.AtEnd()) {
@@ -439,6 +440,8 @@ private:
     } else if (line.starts_with("@{")) {
       if (!OpenList) throw EListError(fmt::format("{}: {}", Where(), ItemOutsideSubList));
       OpenListItems.Add({QuotedPart(line)});
+      // A long sub-list joins in batches: its items are not held twice.
+      if (OpenListItems.Count() == ItemsPerBatch) OpenListItems.AddTo(*OpenList);
     }
     // Any other "@" line means nothing to the editor.
   }

@@ -140,7 +140,9 @@ void tPendingEntries::Add(std::initializer_list<std::string_view> textParts, tAt
 void tPendingEntries::AddTo(tStringList& list) {
   list.AddAll(Entries);
   Entries.clear();
-  TextBlocks.clear();
+  if (TextBlocks.empty()) return;
+  TextBlocks.resize(1);
+  TextBlocks.front().clear();
 }
 
 // Of added entries equal to each other the first is kept, and none equal to a listed one: the

@@ -157,8 +157,10 @@ class tPendingEntries {
 public:
   // The entry whose text is the parts one after another.
   void Add(std::initializer_list<std::string_view> textParts, tAttached object = {});
-  // Adds the gathered entries to list in the order they were gathered, and forgets them.
+  // Adds the gathered entries to list in the order they were gathered, and forgets them; the
+  // room for their texts stays for the next ones.
   void AddTo(tStringList& list);
+  size_t Count() const { return Entries.size(); }
 
 private:
   static constexpr size_t BlockSize = size_t{1} << 16;
