@@ -500,11 +500,17 @@ TEST(KVDLoc, LoadingReadsAsIfEachEntryWasAddedInTurn) {
       if (expected.IndexOfName(key) < 0) expected.Add(key + "=" + value);
       break;
     case 1: {
-      content += "@[\"" + key + "\"]\r\n@{\"" + value + "\"}\r\n";
+      // Now and then more items than join a sub-list at once, in a sub-list opened again.
+      content += "@[\"" + key + "\"]\r\n";
       int i = expected.IndexOfName("_" + key);
       if (i < 0) i = expected.IndexOfText("_" + key + "=_");
       if (i < 0) i = expected.AddWithObject("_" + key + "=_", &subLists.emplace_back());
-      expected.ListAt(i)->Add(value);
+      const int items = random() % 50 == 0 ? 300 : 1 + static_cast<int>(random() % 3);
+      for (int item = 0; item < items; ++item) {
+        const std::string text = value + "." + std::to_string(item);
+        content += "@{\"" + text + "\"}\r\n";
+        expected.ListAt(i)->Add(text);
+      }
       break;
     }
     default:
