@@ -314,19 +314,20 @@ namespace {
 void ScanUnitNames(tTableLineReader& lines, tStringList& names) {
   names.Clear();
   tPendingEntries scanned;
-  std::int32_t row = 0;
-  for (std::string line; lines.NextRow(line);)
-    scanned.Add({TrimBlanks(DelimitedField(line, 1, '\t')), "="}, row++);
+  // The names scanned before a failure stay listed.
+  try {
+    std::int32_t row = 0;
+    for (std::string line; lines.NextRow(line);)
+      scanned.Add({TrimBlanks(DelimitedField(line, 1, '\t')), "="}, row++);
+  } catch (...) {
+    scanned.AddTo(names);
+    throw;
+  }
   scanned.AddTo(names);
 }
 
-void ScanBuildingLevels(tTextReader& reader, std::string_view header,
-                        const std::filesystem::path& path, tStringList& levels,
-                        tStringList& names) {
-  levels.Clear();
-  names.Clear();
-  SkipToHeader(reader, header, path);
-  tPendingEntries scannedLevels, scannedNames;
+void ScanLevelRows(tTextReader& reader, const std::filesystem::path& path, tPendingEntries& levels,
+                   tPendingEntries& names) {
   for (std::int32_t row = 0;; ++row) {
     std::string_view line = reader.ReadLine();
     if (line.empty()) break;
@@ -338,13 +339,32 @@ void ScanBuildingLevels(tTextReader& reader, std::string_view header,
     }
     for (size_t level = 0; level < building.Levels.size(); ++level) {
       std::string suffix = level == 0 ? std::string() : std::to_string(level + 1);
-      scannedLevels.Add({building.Name, suffix, "=", building.Levels[level]});
+      levels.Add({building.Name, suffix, "=", building.Levels[level]});
     }
-    scannedNames.Add({building.Name, "=", std::to_string(building.LevelCount)}, row);
+    names.Add({building.Name, "=", std::to_string(building.LevelCount)}, row);
     if (reader.AtEnd()) break;
   }
-  scannedLevels.AddTo(levels);
-  scannedNames.AddTo(names);
+}
+
+void ScanBuildingLevels(tTextReader& reader, std::string_view header,
+                        const std::filesystem::path& path, tStringList& levels,
+                        tStringList& names) {
+  levels.Clear();
+  names.Clear();
+  SkipToHeader(reader, header, path);
+  tPendingEntries scannedLevels, scannedNames;
+  // The buildings scanned before a bad row stay listed.
+  auto listScanned = [&] {
+    scannedLevels.AddTo(levels);
+    scannedNames.AddTo(names);
+  };
+  try {
+    ScanLevelRows(reader, path, scannedLevels, scannedNames);
+  } catch (...) {
+    listScanned();
+    throw;
+  }
+  listScanned();
 }
 
 } // namespace

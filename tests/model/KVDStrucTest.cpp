@@ -265,3 +265,25 @@ TEST(KVDStruc, FailedSaveReplacesNoFile) {
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos)
         << "left behind: " << entry.path();
 }
+
+TEST(KVDStruc, AFolderReadWithItsProblemsKeepsTheBuildingsScannedBeforeABadRow) {
+  TempDir dir;
+  const std::filesystem::path game = CopyOfGame(dir);
+  const std::filesystem::path buildings = game / "data" / "buildings.txt";
+  std::string content = ReadFile(buildings);
+  const size_t farm = content.find("2\tfarm");
+  ASSERT_NE(farm, std::string::npos);
+  content.insert(farm, "x\tbroken\t\"\"\r\n");
+  WriteFile(buildings, content);
+
+  tKVDStructureData data(Structure);
+  data.ScanStartPositions(data.StartPositionPath(game, "campaign.txt"));
+  std::vector<std::string> problems;
+  data.DiagnoseDirectory(game,
+                         [&](const std::exception& problem, tSeverity,
+                             const std::filesystem::path&) { problems.push_back(problem.what()); });
+  ASSERT_FALSE(problems.empty());
+  EXPECT_NE(problems.front().find("buildings.txt, row 1: "), std::string::npos) << problems.front();
+  EXPECT_EQ(Items(data.List(ListBuildingNames)), (std::vector<std::string>{"temple=1"}));
+  EXPECT_EQ(Items(data.List(ListBuildingLevels)), (std::vector<std::string>{W("temple=Храм")}));
+}
