@@ -202,9 +202,28 @@ std::map<int, std::unordered_set<std::string_view>> UnitTextKeys(const tKVDStruc
     const int file = UnitTextFile(text);
     if (file >= data.StringFileCount() || keys.contains(file)) continue;
     const tStringList& entries = data.StringFile(file).Entries();
-    for (int e = 0; e < entries.Count(); ++e) keys[file].insert(entries.NameAt(e));
+    std::unordered_set<std::string_view>& names = keys[file];
+    names.reserve(static_cast<size_t>(entries.Count()));
+    for (int e = 0; e < entries.Count(); ++e) names.insert(entries.NameAt(e));
   }
   return keys;
+}
+
+// The texts a unit of that key lacks, named with their files, one after another; empty when it
+// has them all.
+std::string MissingUnitTexts(const tKVDStructureData& data, std::string_view key,
+                             const std::map<int, std::unordered_set<std::string_view>>& stringKeys,
+                             std::string& textKey) {
+  std::string missing;
+  for (tUnitText text : UnitTexts) {
+    const auto names = stringKeys.find(UnitTextFile(text));
+    if (names == stringKeys.end()) continue;
+    textKey.assign(key).append(UnitTextKey("", text));
+    if (names->second.contains(textKey)) continue;
+    missing += fmt::format("{}\"{}\" in {}", missing.empty() ? "" : ", ", textKey,
+                           data.StringFileName(names->first));
+  }
+  return missing;
 }
 
 // The editor shows each unit's names and description from the string files; a string whose
@@ -214,22 +233,18 @@ void CheckUnitTexts(const tKVDStructureData& data, const std::filesystem::path& 
   const std::map<int, std::unordered_set<std::string_view>> stringKeys = UnitTextKeys(data);
   const tKVDTable& units = data.Table(TableUnits);
   const std::string unitFile = PathText(data.TableFilePath(folder, TableUnits));
-  std::unordered_set<std::string> keys;
+  // The rows' own cells: nothing changes the data while it is diagnosed.
+  std::unordered_set<std::string_view> keys;
+  keys.reserve(static_cast<size_t>(units.RowCount()));
   tRowLines lineOf(units);
+  std::string textKey;
   for (int r = 0; r < units.RowCount(); ++r) {
-    const std::string key(units.Row(r).CellText(ColumnUnitKey));
+    const std::string_view key = units.Row(r).CellText(ColumnUnitKey);
     keys.insert(key);
     // One problem per unit, naming every text it lacks.
-    std::string missing;
-    for (tUnitText text : UnitTexts) {
-      const int file = UnitTextFile(text);
-      if (!stringKeys.contains(file) || stringKeys.at(file).contains(UnitTextKey(key, text)))
-        continue;
-      missing += fmt::format("{}\"{}\" in {}", missing.empty() ? "" : ", ", UnitTextKey(key, text),
-                             data.StringFileName(file));
-    }
+    const std::string missing = MissingUnitTexts(data, key, stringKeys, textKey);
     if (!missing.empty())
-      problems.Add({tSeverity::Warning, PlaceIn(unitFile, lineOf(r), key),
+      problems.Add({tSeverity::Warning, PlaceIn(unitFile, lineOf(r), std::string(key)),
                     fmt::format("unit \"{}\" has no string {}", key, missing)});
   }
   for (tUnitText text : UnitTexts) {
@@ -240,7 +255,7 @@ void CheckUnitTexts(const tKVDStructureData& data, const std::filesystem::path& 
     for (int e = 0; e < entries.Count(); ++e) {
       const std::string_view name = entries.NameAt(e);
       if (!name.ends_with(suffix) || entries.ListAt(e)) continue;
-      const std::string unit(name.substr(0, name.size() - suffix.size()));
+      const std::string_view unit = name.substr(0, name.size() - suffix.size());
       if (keys.contains(unit)) continue;
       problems.Add(
           {tSeverity::Warning,

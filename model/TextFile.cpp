@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <memory>
 #include <set>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -64,6 +65,16 @@ std::filesystem::file_type TypeOf(mode_t mode) {
   return S_ISREG(mode) ? regular : S_ISDIR(mode) ? directory : unknown;
 }
 
+// A large file's bytes stay for as long as its data: first touching memory page by page costs
+// more than reading the file, and large pages are touched far fewer times.
+void AskForLargePages(std::string& room) {
+  constexpr uintptr_t LargePage = uintptr_t{1} << 21;
+  const auto begin = reinterpret_cast<uintptr_t>(room.data());
+  const uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
+  const uintptr_t end = (begin + room.capacity()) & ~(LargePage - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 std::string TooLarge() {
   return fmt::format("larger than {} MiB, the limit for a data file", MaxDataFileSize >> 20);
 }
@@ -88,6 +99,7 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
     throw EInOutError(path, TooLarge());
   std::string content;
   content.reserve(static_cast<size_t>(status.st_size));
+  AskForLargePages(content);
   char chunk[65536];
   for (;;) {
     const ssize_t n = ::read(descriptor, chunk, sizeof chunk);
