@@ -179,23 +179,23 @@ protected:
 
 } // namespace
 
-// A listed unit: its table position, its caption's collation key for sorting by caption, and the
-// value a sort by another column orders it by, computed once before that sort.
+// A listed unit: its table position, its caption with the caption's collation head for sorting by
+// caption, and the value a sort by another column orders it by, computed once before that sort.
 class TUnitTableEditor::TUnitItem : public QTreeWidgetItem {
 public:
   TUnitItem(const TUnitTableEditor& owner, int position, const std::string& caption)
-      : QTreeWidgetItem(UserType), Owner(owner), Position(position),
-        CaptionKey(CollationKey(caption, true)) {
-    setText(0, ToQt(caption));
-  }
+      : QTreeWidgetItem(UserType), Owner(owner), Position(position), Caption(caption),
+        CaptionHead(CollationHead(caption)) {}
 
   bool operator<(const QTreeWidgetItem& other) const override {
     return Owner.Compare(*this, static_cast<const TUnitItem&>(other)) < 0;
   }
 
-  // A troop's values are written when shown, not stored as texts: the list paints only the
-  // items in sight, while a text stored in each would cost every item as much as the item.
+  // The caption and a troop's values are written when shown, not stored as texts: the list
+  // paints only the items in sight, while a text stored in each would cost every item as much as
+  // the item.
   QVariant data(int column, int role) const override {
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) return ToQt(Caption);
     if (ShowsTroopValues && role == Qt::DisplayRole && column >= 1 && column <= RankChangeColumn)
       return TroopValueText(column);
     return QTreeWidgetItem::data(column, role);
@@ -213,7 +213,8 @@ public:
 
   const TUnitTableEditor& Owner;
   const int Position;
-  const std::string CaptionKey;
+  const std::string Caption;
+  const tCollationHead CaptionHead;
   double SortValue = 0;
   // A troop's, as last shown; its class and cost as the chart places it.
   bool ShowsTroopValues = false;
@@ -704,7 +705,8 @@ void TUnitTableEditor::SortItems() {
 }
 
 int TUnitTableEditor::Compare(const TUnitItem& a, const TUnitItem& b) const {
-  if (Comparison == TComparison::ByCaption) return a.CaptionKey.compare(b.CaptionKey);
+  if (Comparison == TComparison::ByCaption)
+    return CompareTexts(a.Caption, a.CaptionHead, b.Caption, b.CaptionHead, true);
   return LargerFirst(a.SortValue, b.SortValue);
 }
 
