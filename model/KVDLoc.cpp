@@ -143,25 +143,51 @@ std::string_view KeyProbe(std::string_view key) {
   return probe;
 }
 
-// The positions of the strings of a key in a string file's sorted list, in entry order. Every
-// one begins with the probe, so its primary weights begin with those of the probe: the strings
-// are among the entries whose weights do, which follow one another, at or after the probe's
-// place. at is a place in that run or next to it.
-void StringsOfKeyAround(const tStringList& entries, std::string_view key, int at,
-                        std::vector<int>& strings) {
-  const tPrimaryPrefix run(KeyProbe(key));
-  // An entry of the very name is in the run without reading its weights.
-  auto named = [&](int i) { return entries.NameAt(i) == key; };
-  auto inRun = [&](int i) { return named(i) || run.Begins(entries.Item(i)); };
-  int first = at;
-  while (first > 0 && inRun(first - 1)) --first;
-  strings.clear();
-  for (int i = first; i < entries.Count() && (i < at || inRun(i)); ++i)
-    if (!entries.ListAt(i) && named(i)) strings.push_back(i);
+// Whether text is a string of key, key=value; keys hold no "=".
+bool IsStringOf(std::string_view text, std::string_view key) {
+  return text.size() > key.size() && text[key.size()] == '=' && text.starts_with(key);
 }
 
+// The strings of a key in a string file's sorted list. Every one begins with the probe, so its
+// primary weights begin with those of the probe: the strings are among the entries whose weights
+// do, which follow one another, at or after the probe's place.
+class tStringsOfKey {
+public:
+  explicit tStringsOfKey(std::string_view key) : Key(key), Run(KeyProbe(key)) {}
+
+  // Their positions, in entry order; at is a place in the run or next to it.
+  void Around(const tStringList& entries, int at, std::vector<int>& strings) const {
+    int first = at;
+    while (first > 0 && InRun(entries, first - 1)) --first;
+    From(entries, first, at, strings);
+  }
+
+  // The same where first is the first string of the key: none comes before it.
+  void FromFirst(const tStringList& entries, int first, std::vector<int>& strings) const {
+    From(entries, first, first, strings);
+  }
+
+private:
+  std::string_view Key;
+  tPrimaryPrefix Run;
+
+  // An entry of the very name is in the run without reading its weights.
+  bool InRun(const tStringList& entries, int i) const {
+    const std::string& text = entries.Item(i);
+    return IsStringOf(text, Key) || Run.Begins(text);
+  }
+
+  // Those from first on: each before at, from at on while the run goes on.
+  void From(const tStringList& entries, int first, int at, std::vector<int>& strings) const {
+    strings.clear();
+    for (int i = first; i < entries.Count() && (i < at || InRun(entries, i)); ++i)
+      if (!entries.ListAt(i) && IsStringOf(entries.Item(i), Key)) strings.push_back(i);
+  }
+};
+
 void StringsOfKey(const tStringList& entries, std::string_view key, std::vector<int>& strings) {
-  StringsOfKeyAround(entries, key, entries.FindSorted(KeyProbe(key)).Position, strings);
+  const int at = entries.FindSorted(KeyProbe(key)).Position;
+  tStringsOfKey(key).Around(entries, at, strings);
 }
 
 bool SameStrings(const tStringList& a, const std::vector<int>& inA, const tStringList& b,
@@ -628,6 +654,7 @@ void tKVDLocalisation::Filter(tStringList& out, std::string_view keyPattern,
 void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& out) const {
   out.Clear();
   std::vector<int> mine, theirs;
+  std::vector<bool> dealtWith(static_cast<size_t>(Count())); // the strings of keys met before
   int b = 0; // the first entry of base not below entry i
   for (int i = 0; i < Count(); ++i) {
     const std::string& text = EntryList.Item(i);
@@ -640,10 +667,12 @@ void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& 
     }
     // A key's strings travel together, all of them when any differs: Apply replaces every
     // string of a key by the difference's, so a repeated key keeps each of its strings.
-    StringsOfKeyAround(EntryList, NameAt(i), i, mine);
-    if (mine.front() != i) continue; // the key was dealt with at its first string
+    if (dealtWith[static_cast<size_t>(i)]) continue; // the key was dealt with at its first string
+    const tStringsOfKey stringsOfKey(NameAt(i));
+    stringsOfKey.FromFirst(EntryList, i, mine);
+    for (int k : mine) dealtWith[static_cast<size_t>(k)] = true;
     while (b < base.Count() && EntryList.CompareTexts(base.EntryList.Item(b), text) < 0) ++b;
-    StringsOfKeyAround(base.EntryList, NameAt(i), b, theirs);
+    stringsOfKey.Around(base.EntryList, b, theirs);
     if (!SameStrings(EntryList, mine, base.EntryList, theirs))
       for (int k : mine) out.Add(EntryList.Item(k));
   }
