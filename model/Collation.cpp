@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <map>
 #include <memory>
 #include <unicode/uchar.h>
@@ -194,9 +195,37 @@ tByteWeights ReadByteWeights() {
   return weights;
 }
 
+// The tables of the collator that CollationTables.inc was written from.
+#include "CollationTables.inc"
+
+using tCollatorVersion = std::array<std::uint8_t, U_MAX_VERSION_LENGTH>;
+
+tCollatorVersion CollatorVersion() {
+  tCollatorVersion version;
+  ucol_getVersion(Collator(true), version.data());
+  return version;
+}
+
+// Reading the tables from ICU takes milliseconds at every start, most of them spent listing
+// ICU's contractions; a collator of the version they were written from gives the same.
 const tByteWeights& Weights() {
-  static const tByteWeights weights = ReadByteWeights();
+  static const tByteWeights weights =
+      CollatorVersion() == BuiltInVersion
+          ? tByteWeights{BuiltInPrimary, BuiltInSecondary, BuiltInTertiary,
+                         std::string(BuiltInTroubled)}
+          : ReadByteWeights();
   return weights;
+}
+
+// One level's table as CollationTables.inc writes it.
+std::string LevelSource(std::string_view name, const tByteWeights::tLevel& level) {
+  std::string out = fmt::format("constexpr tByteWeights::tLevel {} = {{\n", name);
+  for (size_t b = 0; b < level.size(); b += 8) {
+    out += "   ";
+    for (size_t k = b; k < b + 8; ++k) out += fmt::format(" {:#010x},", level[k]);
+    out += '\n';
+  }
+  return out + "};\n";
 }
 
 bool Untroubled(std::string_view text) {
@@ -348,6 +377,21 @@ std::string CollationKey(std::string_view text, bool caseSensitive) {
   key.assign(buffer.data(), static_cast<size_t>(need));
   if (caseSensitive) key.append(text);
   return key;
+}
+
+std::string ByteWeightTablesSource() {
+  const tByteWeights weights = ReadByteWeights();
+  const tCollatorVersion version = CollatorVersion();
+  std::string troubled;
+  for (char c : weights.Troubled)
+    troubled += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+  return fmt::format(
+      "// Written by ByteWeightTablesSource from ICU's root collator of this version.\n"
+      "constexpr std::array<std::uint8_t, U_MAX_VERSION_LENGTH> BuiltInVersion = "
+      "{{{}}};\n{}{}{}constexpr std::string_view BuiltInTroubled{{\"{}\", {}}};\n",
+      fmt::join(version, ", "), LevelSource("BuiltInPrimary", weights.Primary),
+      LevelSource("BuiltInSecondary", weights.Secondary),
+      LevelSource("BuiltInTertiary", weights.Tertiary), troubled, weights.Troubled.size());
 }
 
 std::string UpperCaseText(std::string_view text) {

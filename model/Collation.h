@@ -52,6 +52,10 @@ bool CaseFreeKey(std::string_view text, std::string& key);
 // A byte string whose memcmp order equals CompareTexts with the same flag; for hot lookups.
 std::string CollationKey(std::string_view text, bool caseSensitive);
 
+// The text of CollationTables.inc as ICU gives it now: the collator's version and the byte
+// tables read from it, which the comparisons use while the collator has that version.
+std::string ByteWeightTablesSource();
+
 // Upper case of Latin and Cyrillic letters; every other byte stays.
 std::string UpperCaseText(std::string_view text);
 

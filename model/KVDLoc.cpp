@@ -661,8 +661,9 @@ void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& 
     if (const tStringList* items = SubListAt(i)) {
       // Found by its very entry text, NAME=_ (see FindName); a base that holds strings under the
       // name has no such sub-list.
-      int b = base.EntryList.IndexOfText(text);
-      AddSubListDifference(out, NameAt(i), text, *items, b < 0 ? nullptr : base.SubListAt(b));
+      const int based = base.EntryList.IndexOfText(text);
+      AddSubListDifference(out, NameAt(i), text, *items,
+                           based < 0 ? nullptr : base.SubListAt(based));
       continue;
     }
     // A key's strings travel together, all of them when any differs: Apply replaces every

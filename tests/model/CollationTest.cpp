@@ -1,5 +1,7 @@
 #include "Collation.h"
 
+#include "TestFiles.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
@@ -88,6 +90,20 @@ std::string IcuPrimaries(const std::string& text) {
 }
 
 } // namespace
+
+// The comparisons read the built-in tables while ICU's collator has their version; what ICU gives
+// is what the tests above hold against ICU's own order.
+TEST(Collation, BuiltInByteTablesAreThoseIcuGives) {
+  const std::string source = ByteWeightTablesSource();
+  const std::string builtIn = ReadFile(VORKANT_MODEL "/CollationTables.inc");
+  ASSERT_FALSE(builtIn.empty());
+  auto versionLine = [](const std::string& text) { return text.substr(0, text.find(';')); };
+  if (versionLine(builtIn) != versionLine(source))
+    GTEST_SKIP() << "ICU's collator has another version than the built-in tables, which are "
+                    "therefore read from ICU; written anew they read:\n"
+                 << source;
+  EXPECT_EQ(builtIn, source);
+}
 
 TEST(Collation, ByteTablesOrderEveryShortTextAsIcu) {
   ExpectIcuOrder(ShortTexts());
