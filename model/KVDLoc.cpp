@@ -692,7 +692,8 @@ void tKVDLocalisation::Apply(const tStringList& diff) {
     std::string_view text = diff.Item(i);
     std::string_view key = text.substr(0, NameEnd(text));
     CheckStorableValue(key, text.substr(key.size() + 1));
-    if (SubListNamed(key)) RefuseClash(key, false);
+    // Only names beginning with "_" can be a sub-list's.
+    if (key.starts_with('_') && SubListNamed(key)) RefuseClash(key, false);
     // The difference's strings of a key replace all the key's strings here.
     if (auto old = replaced.find(key); old != replaced.end()) {
       for (const std::string& string : old->second) EntryList.Delete(EntryList.IndexOfText(string));
