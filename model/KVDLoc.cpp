@@ -692,8 +692,7 @@ void tKVDLocalisation::Apply(const tStringList& diff) {
     std::string_view text = diff.Item(i);
     std::string_view key = text.substr(0, NameEnd(text));
     CheckStorableValue(key, text.substr(key.size() + 1));
-    // Only names beginning with "_" can be a sub-list's.
-    if (key.starts_with('_') && SubListNamed(key)) RefuseClash(key, false);
+    if (SubListNamed(key)) RefuseClash(key, false);
     // The difference's strings of a key replace all the key's strings here.
     if (auto old = replaced.find(key); old != replaced.end()) {
       for (const std::string& string : old->second) EntryList.Delete(EntryList.IndexOfText(string));
@@ -727,6 +726,8 @@ void tKVDLocalisation::RemoveString(std::string_view text) {
 }
 
 tStringList* tKVDLocalisation::SubListNamed(std::string_view name) const {
+  // Only names beginning with "_" are a sub-list's, and the list tells names apart byte for byte.
+  if (!name.starts_with('_')) return nullptr;
   int i = EntryList.IndexOfName(name);
   if (i < 0) i = EntryList.IndexOfText(Concat({name, "=_"}));
   return i < 0 ? nullptr : SubListAt(i);
