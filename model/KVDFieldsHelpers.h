@@ -28,10 +28,6 @@ inline int EntryCount(const tStringList* list) {
 inline int IndexOfEntry(const tStringList* list, std::string_view name) {
   return list ? list->IndexOfName(name) : -1;
 }
-// The same for a name expected at entry hint (see tStringList::IndexOfName).
-inline int IndexOfEntry(const tStringList* list, std::string_view name, int hint) {
-  return list ? list->IndexOfName(name, hint) : -1;
-}
 
 inline std::string_view EntryName(const tStringList* list, int i) {
   if (!list) IndexError(i);

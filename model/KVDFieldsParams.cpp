@@ -21,8 +21,9 @@ namespace {
 // Reads the items of a parameter text into values (element k for the parameter of entry k),
 // in any order, a repeated name taking the last value. read(k, value text) converts a value.
 // A name that has no entry, or no element, raises EConvertError; values is then unchanged.
+// names is null for a field without a value list.
 template <class T, class Read>
-void ReadNamedItems(std::string_view text, bool braceOpens, const tStringList* names,
+void ReadNamedItems(std::string_view text, bool braceOpens, const tEntryNames* names,
                     std::vector<T>& values, Read read) {
   // A parameter the text does not name is 0: what the field held before must not show through,
   // or the same text would read as different values in a field that is reused.
@@ -34,7 +35,7 @@ void ReadNamedItems(std::string_view text, bool braceOpens, const tStringList* n
   int expected = 0;
   while (position < body.size()) {
     std::size_t open = FindNear(body, '(', position);
-    int k = IndexOfEntry(names, TrimBlanks(Slice(body, position, open)), expected);
+    int k = names ? names->IndexOf(TrimBlanks(Slice(body, position, open)), expected) : -1;
     expected = k + 1;
     if (k < 0 || static_cast<std::size_t>(k) >= work.size()) throw EConvertError();
     std::size_t valueStart = open == std::string_view::npos ? body.size() : open + 1;
@@ -43,6 +44,10 @@ void ReadNamedItems(std::string_view text, bool braceOpens, const tStringList* n
     position = close == std::string_view::npos ? body.size() : close + 2; // over ")" and ","
   }
   values.assign(work.begin(), work.end());
+}
+
+const tEntryNames* EntryNamesOf(tEntryNames& names, const tStringList* list) {
+  return list ? &names.Of(*list) : nullptr;
 }
 
 // A double quote, then name, open, value, close for every parameter that has both an entry and
@@ -64,10 +69,40 @@ std::string WriteNamedItems(const tStringList* names, std::size_t count, std::st
 
 } // namespace
 
+// ---- value-list entries by name ------------------------------------------------------------
+
+const tEntryNames& tEntryNames::Of(const tStringList& list) {
+  if (List == &list && ReadAtChange == list.ChangeCount() && ReadSorted == list.Sorted() &&
+      ReadCaseSensitive == list.CaseSensitive())
+    return *this;
+  const auto count = static_cast<std::size_t>(list.Count());
+  Names.resize(count);
+  FirstOfName.resize(count);
+  Lists.resize(count);
+  for (int k = 0; k < list.Count(); ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    Names[at] = list.NameAt(k);
+    FirstOfName[at] = list.IndexOfName(Names[at]) == k;
+    Lists[at] = list.ListAt(k);
+  }
+  List = &list;
+  ReadAtChange = list.ChangeCount();
+  ReadSorted = list.Sorted();
+  ReadCaseSensitive = list.CaseSensitive();
+  return *this;
+}
+
+int tEntryNames::IndexOf(std::string_view name, int expected) const {
+  const auto at = static_cast<std::size_t>(expected);
+  if (at < Names.size() && FirstOfName[at] && Names[at] == name) return expected;
+  return List->IndexOfName(name);
+}
+
 // ---- integer parameters --------------------------------------------------------------------
 
 void tKVDIntParams::SetValueList(const tStringList* list) {
   tKVDIntList::SetValueList(list);
+  mEntryNames.Forget();
   SetCount(EntryCount(list));
 }
 
@@ -76,7 +111,7 @@ void tKVDIntParams::ParseValue(std::string_view text) {
     mItems.assign(mItems.size(), 0);
     return;
   }
-  ReadNamedItems(text, false, mValueList, mItems,
+  ReadNamedItems(text, false, EntryNamesOf(mEntryNames, mValueList), mItems,
                  [](int, std::string_view value) { return StrToInt(value); });
 }
 
@@ -89,6 +124,7 @@ std::string tKVDIntParams::FormatValue() const {
 
 void tKVDFloatParams::SetValueList(const tStringList* list) {
   tKVDFloatList::SetValueList(list);
+  mEntryNames.Forget();
   SetCount(EntryCount(list));
 }
 
@@ -97,7 +133,7 @@ void tKVDFloatParams::ParseValue(std::string_view text) {
     mRealItems.assign(mRealItems.size(), 0);
     return;
   }
-  ReadNamedItems(text, true, mValueList, mRealItems,
+  ReadNamedItems(text, true, EntryNamesOf(mEntryNames, mValueList), mRealItems,
                  [](int, std::string_view value) { return StrToFloat(value); });
 }
 
@@ -119,8 +155,9 @@ void tKVDUnitParams::ParseValue(std::string_view text) {
     return;
   }
   // A parameter with a name list is written as one of its names.
-  ReadNamedItems(text, false, mValueList, mItems, [this](int k, std::string_view value) {
-    const tStringList* choices = mValueList->ListAt(k);
+  const tEntryNames* names = EntryNamesOf(mEntryNames, mValueList);
+  ReadNamedItems(text, false, names, mItems, [names](int k, std::string_view value) {
+    const tStringList* choices = names->ListAt(k);
     if (!choices) return StrToInt(value);
     int index = choices->IndexOfName(value);
     if (index < 0) throw EConvertError();

@@ -218,16 +218,6 @@ int tStringList::IndexOfName(std::string_view name) const {
   return -1;
 }
 
-int tStringList::IndexOfName(std::string_view name, int hint) const {
-  if (IsSorted) return IndexOfName(name);
-  BuildNameIndex();
-  const size_t at = static_cast<size_t>(hint);
-  if (Names->Unkeyed.empty() && at < Names->FirstOfItsName.size() && Names->FirstOfItsName[at] &&
-      IsNamed(Item(hint), name))
-    return hint;
-  return IndexOfNameUnsorted(name);
-}
-
 void tStringList::BuildNameIndex() const {
   if (Names) return;
   Names = std::make_unique<tNameIndex>();
@@ -271,10 +261,6 @@ void tStringList::IndexName(int i) const {
   if (NameKey(NameOf(text), key)) {
     const int first = Names->Keyed.try_emplace(key, i).first->second;
     Names->Listed.try_emplace(std::string(NameOf(text)), first);
-    if (first == i) {
-      Names->FirstOfItsName.resize(static_cast<size_t>(Count()));
-      Names->FirstOfItsName[static_cast<size_t>(i)] = true;
-    }
   } else {
     Names->Unkeyed.push_back(i);
   }

@@ -63,9 +63,6 @@ public:
   // collation head instead of having it computed again.
   int IndexOfTextOf(const tStringList& other, int i) const;
   int IndexOfName(std::string_view name) const;
-  // The same for a name expected at entry hint, as the names of a cell that lists them in the
-  // list's order are: found there without a lookup when that entry is the first of the name.
-  int IndexOfName(std::string_view name, int hint) const;
   int IndexOfAttached(tAttached object) const;
   std::string_view NameAt(int i) const;
   // Everything after the first "=" of entry i; empty when it has none.
@@ -110,8 +107,6 @@ private:
     // The answer for each keyed name as an entry spells it, found without making a key: names
     // are mostly looked up as they are listed.
     std::unordered_map<std::string, int, tTextHash, std::equal_to<>> Listed;
-    // Whether entry i is the first of its keyed name, for entries up to the last such one.
-    std::vector<bool> FirstOfItsName;
     std::vector<int> Unkeyed;
   };
   // Built at the first lookup, kept while entries are appended; most lists are never asked.

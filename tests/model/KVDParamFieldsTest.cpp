@@ -66,6 +66,26 @@ TEST(KVDParamFields, AParameterTheTextLeavesOutReadsAsZero) {
   }
 }
 
+// A field reads cell after cell against its value list; each cell reads against the list as it
+// stands then, even when the list was renamed or changed case rules in between.
+TEST(KVDParamFields, EachCellReadsAgainstTheValueListAsItStandsThen) {
+  tStringList list;
+  list.SetCaseSensitive(true);
+  for (const char* entry : {"A=x", "a=y", "b=z"}) list.Add(entry);
+  auto field = Make(IntParams, &list, NoCount);
+  auto read = [&](const char* text) {
+    field->SetText(text);
+    auto& items = As<tKVDIntParams>(*field);
+    return std::vector<int>{items.GetItem(0), items.GetItem(1), items.GetItem(2)};
+  };
+  EXPECT_EQ(read("\"A(1), a(2), b(3)\""), (std::vector<int>{1, 2, 3}));
+  list.SetCaseSensitive(false);
+  EXPECT_EQ(read("\"A(4), a(5), b(6)\""), (std::vector<int>{5, 0, 6})) << "a now names entry 0";
+  list.SetItem(2, "c=z");
+  EXPECT_EQ(read("\"A(7), a(8), c(9)\""), (std::vector<int>{8, 0, 9}));
+  EXPECT_THROW(field->SetText("\"b(1)\""), EKVDTableError) << "b is no longer listed";
+}
+
 TEST(KVDParamFields, DifferencesArePositionalListsOrWholeMatrices) {
   ExpectDifferences({
       {IntParams, stats, NoCount, "\"attack(1), defence(4), speed(3)\"",
