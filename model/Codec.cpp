@@ -3,11 +3,11 @@
 #include "Errors.h"
 
 #include <array>
+#include <cstdint>
 #include <fmt/format.h>
 #include <memory>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
-#include <unordered_map>
 
 namespace vorkant {
 namespace {
@@ -73,20 +73,23 @@ std::string Win1251ToUtf8(std::string_view bytes) {
 
 namespace {
 
-// The round-trip mappings are exactly the decode table read backwards.
-const std::unordered_map<char16_t, char>& EncodeTable() {
-  static const std::unordered_map<char16_t, char> table = [] {
-    std::unordered_map<char16_t, char> t;
+// The round-trip mappings are exactly the decode table read backwards: the byte of every UTF-16
+// unit, -1 for a character the code page lacks. A flat table, as encoding runs for every text
+// the editor shows in a sorted list.
+const std::array<std::int16_t, 0x10000>& EncodeTable() {
+  static const auto table = [] {
+    auto t = std::make_unique<std::array<std::int16_t, 0x10000>>();
+    t->fill(-1);
     for (int b = 0; b < 256; ++b)
       if (Win1251Characters()[b] != u'\uFFFD')
-        t.emplace(Win1251Characters()[b], static_cast<char>(b));
+        (*t)[Win1251Characters()[b]] = static_cast<std::int16_t>(b);
     return t;
   }();
-  return table;
+  return *table;
 }
 
 bool EncodableWin1251(char16_t c) {
-  return EncodeTable().count(c) > 0;
+  return EncodeTable()[c] >= 0;
 }
 
 } // namespace
@@ -95,11 +98,11 @@ std::string EncodeWin1251(std::u16string_view text) {
   const auto& encodeTable = EncodeTable();
   std::string out(text.size(), '\0');
   for (size_t i = 0; i < text.size(); ++i) {
-    auto found = encodeTable.find(text[i]);
-    if (found == encodeTable.end())
+    const std::int16_t byte = encodeTable[text[i]];
+    if (byte < 0)
       throw EConvertError(fmt::format("the character U+{:04X} cannot be written in Windows-1251",
                                       static_cast<unsigned>(text[i])));
-    out[i] = found->second;
+    out[i] = static_cast<char>(byte);
   }
   return out;
 }

@@ -129,29 +129,6 @@ private:
 // Element i is the parameter named by value-list entry i. A Count that differs from the list
 // (a level table resizes every field) is safe: only parameters that have both an entry and an
 // element are read or written.
-// The entries of a value list by name, for a parameter field that reads cell after cell against
-// it: the names a cell gives in the list's order are matched at their place, without a lookup
-// in the list. Read again from the list once the list has changed.
-class tEntryNames {
-public:
-  // What IndexOfName(name) of the list answers, tried at entry expected first.
-  int IndexOf(std::string_view name, int expected) const;
-  // What ListAt(k) of the list answers.
-  const tStringList* ListAt(int k) const { return Lists[static_cast<std::size_t>(k)]; }
-  // Reads the list unless it was read as it stands now.
-  const tEntryNames& Of(const tStringList& list);
-  void Forget() { List = nullptr; }
-
-private:
-  const tStringList* List = nullptr;
-  std::uint64_t ReadAtChange = 0;
-  bool ReadSorted = false, ReadCaseSensitive = false;
-  // Entry k's name when entry k is the first of its name: only then is k the answer for it.
-  std::vector<std::string_view> Names;
-  std::vector<bool> FirstOfName;
-  std::vector<const tStringList*> Lists;
-};
-
 class tKVDIntParams : public tKVDIntList {
   VORKANT_FIELD_CLASS
 
@@ -161,8 +138,6 @@ public:
 protected:
   void ParseValue(std::string_view text) override;
   std::string FormatValue() const override;
-
-  tEntryNames mEntryNames;
 };
 
 class tKVDFloatParams : public tKVDFloatList {
@@ -176,9 +151,6 @@ public:
 protected:
   void ParseValue(std::string_view text) override;
   std::string FormatValue() const override;
-
-private:
-  tEntryNames mEntryNames;
 };
 
 // A parameter whose value-list entry carries a name list holds an index into it and is written

@@ -19,35 +19,33 @@ VORKANT_DEFINE_FIELD_CLASS(tKVDUnitParams, tKVDIntParams);
 namespace {
 
 // Reads the items of a parameter text into values (element k for the parameter of entry k),
-// in any order, a repeated name taking the last value. read(k, value text) converts a value.
+// in any order, a repeated name taking the last value. read(names, k, value text) converts a
+// value.
 // A name that has no entry, or no element, raises EConvertError; values is then unchanged.
-// names is null for a field without a value list.
 template <class T, class Read>
-void ReadNamedItems(std::string_view text, bool braceOpens, const tEntryNames* names,
+void ReadNamedItems(std::string_view text, bool braceOpens, const tStringList* list,
                     std::vector<T>& values, Read read) {
   // A parameter the text does not name is 0: what the field held before must not show through,
   // or the same text would read as different values in a field that is reused.
   thread_local std::vector<T> work;
   work.assign(values.size(), T{});
   std::string_view body = Enclosed(text, braceOpens);
+  if (!body.empty() && !list) throw EConvertError();
+  const tStringList::tEntryNames* names = body.empty() ? nullptr : &list->EntryNames();
   std::size_t position = 0;
   // Cells mostly name the parameters in the list's order.
   int expected = 0;
   while (position < body.size()) {
     std::size_t open = FindNear(body, '(', position);
-    int k = names ? names->IndexOf(TrimBlanks(Slice(body, position, open)), expected) : -1;
+    int k = names->IndexOf(TrimBlanks(Slice(body, position, open)), expected);
     expected = k + 1;
     if (k < 0 || static_cast<std::size_t>(k) >= work.size()) throw EConvertError();
     std::size_t valueStart = open == std::string_view::npos ? body.size() : open + 1;
     std::size_t close = FindNear(body, ')', valueStart);
-    work[static_cast<std::size_t>(k)] = read(k, TrimBlanks(Slice(body, valueStart, close)));
+    work[static_cast<std::size_t>(k)] = read(*names, k, TrimBlanks(Slice(body, valueStart, close)));
     position = close == std::string_view::npos ? body.size() : close + 2; // over ")" and ","
   }
   values.assign(work.begin(), work.end());
-}
-
-const tEntryNames* EntryNamesOf(tEntryNames& names, const tStringList* list) {
-  return list ? &names.Of(*list) : nullptr;
 }
 
 // A double quote, then name, open, value, close for every parameter that has both an entry and
@@ -69,40 +67,10 @@ std::string WriteNamedItems(const tStringList* names, std::size_t count, std::st
 
 } // namespace
 
-// ---- value-list entries by name ------------------------------------------------------------
-
-const tEntryNames& tEntryNames::Of(const tStringList& list) {
-  if (List == &list && ReadAtChange == list.ChangeCount() && ReadSorted == list.Sorted() &&
-      ReadCaseSensitive == list.CaseSensitive())
-    return *this;
-  const auto count = static_cast<std::size_t>(list.Count());
-  Names.resize(count);
-  FirstOfName.resize(count);
-  Lists.resize(count);
-  for (int k = 0; k < list.Count(); ++k) {
-    const auto at = static_cast<std::size_t>(k);
-    Names[at] = list.NameAt(k);
-    FirstOfName[at] = list.IndexOfName(Names[at]) == k;
-    Lists[at] = list.ListAt(k);
-  }
-  List = &list;
-  ReadAtChange = list.ChangeCount();
-  ReadSorted = list.Sorted();
-  ReadCaseSensitive = list.CaseSensitive();
-  return *this;
-}
-
-int tEntryNames::IndexOf(std::string_view name, int expected) const {
-  const auto at = static_cast<std::size_t>(expected);
-  if (at < Names.size() && FirstOfName[at] && Names[at] == name) return expected;
-  return List->IndexOfName(name);
-}
-
 // ---- integer parameters --------------------------------------------------------------------
 
 void tKVDIntParams::SetValueList(const tStringList* list) {
   tKVDIntList::SetValueList(list);
-  mEntryNames.Forget();
   SetCount(EntryCount(list));
 }
 
@@ -111,8 +79,8 @@ void tKVDIntParams::ParseValue(std::string_view text) {
     mItems.assign(mItems.size(), 0);
     return;
   }
-  ReadNamedItems(text, false, EntryNamesOf(mEntryNames, mValueList), mItems,
-                 [](int, std::string_view value) { return StrToInt(value); });
+  ReadNamedItems(text, false, mValueList, mItems,
+                 [](const auto&, int, std::string_view value) { return StrToInt(value); });
 }
 
 std::string tKVDIntParams::FormatValue() const {
@@ -124,7 +92,6 @@ std::string tKVDIntParams::FormatValue() const {
 
 void tKVDFloatParams::SetValueList(const tStringList* list) {
   tKVDFloatList::SetValueList(list);
-  mEntryNames.Forget();
   SetCount(EntryCount(list));
 }
 
@@ -133,8 +100,8 @@ void tKVDFloatParams::ParseValue(std::string_view text) {
     mRealItems.assign(mRealItems.size(), 0);
     return;
   }
-  ReadNamedItems(text, true, EntryNamesOf(mEntryNames, mValueList), mRealItems,
-                 [](int, std::string_view value) { return StrToFloat(value); });
+  ReadNamedItems(text, true, mValueList, mRealItems,
+                 [](const auto&, int, std::string_view value) { return StrToFloat(value); });
 }
 
 std::string tKVDFloatParams::FormatValue() const {
@@ -155,14 +122,14 @@ void tKVDUnitParams::ParseValue(std::string_view text) {
     return;
   }
   // A parameter with a name list is written as one of its names.
-  const tEntryNames* names = EntryNamesOf(mEntryNames, mValueList);
-  ReadNamedItems(text, false, names, mItems, [names](int k, std::string_view value) {
-    const tStringList* choices = names->ListAt(k);
-    if (!choices) return StrToInt(value);
-    int index = choices->IndexOfName(value);
-    if (index < 0) throw EConvertError();
-    return index;
-  });
+  ReadNamedItems(text, false, mValueList, mItems,
+                 [](const tStringList::tEntryNames& names, int k, std::string_view value) {
+                   const tStringList* choices = names.ListAt(k);
+                   if (!choices) return StrToInt(value);
+                   int index = choices->IndexOfName(value);
+                   if (index < 0) throw EConvertError();
+                   return index;
+                 });
   mIsEmpty = false;
 }
 

@@ -21,13 +21,6 @@ std::string_view NameOf(std::string_view text) {
   return eq == std::string_view::npos ? std::string_view{} : text.substr(0, eq);
 }
 
-// Whether text is name=...: NameOf(text) == name for a text that holds "=", without searching
-// the whole text for it.
-bool IsNamed(std::string_view text, std::string_view name) {
-  return text.size() > name.size() && text[name.size()] == '=' && text.starts_with(name) &&
-         FindNear(name, '=', 0) == std::string_view::npos;
-}
-
 bool NeedsQuotes(std::string_view item) {
   return std::any_of(item.begin(), item.end(), [](char c) {
     return static_cast<unsigned char>(c) <= 32 || c == '"' || c == ',';
@@ -218,6 +211,28 @@ int tStringList::IndexOfName(std::string_view name) const {
   return -1;
 }
 
+int tStringList::tEntryNames::IndexOf(std::string_view name, int expected) const {
+  const size_t at = static_cast<size_t>(expected);
+  if (at < IsFirst.size() && IsFirst[at] && FirstNames[at] == name) return expected;
+  return Owner->IndexOfName(name);
+}
+
+const tStringList::tEntryNames& tStringList::EntryNames() const {
+  if (KeptEntryNames && KeptEntryNames->Owner == this && KeptEntryNames->ReadAtChange == Changes)
+    return *KeptEntryNames;
+  auto names = std::make_unique<tEntryNames>();
+  names->Owner = this;
+  names->ReadAtChange = Changes;
+  for (int i = 0; i < Count(); ++i) {
+    const bool first = Item(i).find('=') != std::string::npos && IndexOfName(NameAt(i)) == i;
+    names->FirstNames.push_back(first ? NameAt(i) : std::string_view());
+    names->IsFirst.push_back(first);
+    names->Lists.push_back(ListAt(i));
+  }
+  KeptEntryNames = std::move(names);
+  return *KeptEntryNames;
+}
+
 void tStringList::BuildNameIndex() const {
   if (Names) return;
   Names = std::make_unique<tNameIndex>();
@@ -268,6 +283,7 @@ void tStringList::IndexName(int i) const {
 
 void tStringList::DropNameIndex() {
   Names.reset();
+  KeptEntryNames.reset();
 }
 
 int tStringList::IndexOfAttached(tAttached object) const {

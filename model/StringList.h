@@ -63,6 +63,26 @@ public:
   // collation head instead of having it computed again.
   int IndexOfTextOf(const tStringList& other, int i) const;
   int IndexOfName(std::string_view name) const;
+  // Every entry's name and attached list, read once after a change, for a cell that names
+  // entries one after another, mostly in the list's order: a name found where it is expected
+  // needs no lookup.
+  class tEntryNames {
+  public:
+    // IndexOfName(name) of the list, tried at entry expected first.
+    int IndexOf(std::string_view name, int expected) const;
+    // ListAt(i) of the list.
+    const tStringList* ListAt(int i) const { return Lists[static_cast<size_t>(i)]; }
+
+  private:
+    friend class tStringList;
+    const tStringList* Owner = nullptr;
+    std::uint64_t ReadAtChange = 0;
+    // Entry i's name, when entry i is the first of its name: only then is i the answer.
+    std::vector<std::string_view> FirstNames;
+    std::vector<bool> IsFirst;
+    std::vector<const tStringList*> Lists;
+  };
+  const tEntryNames& EntryNames() const;
   int IndexOfAttached(tAttached object) const;
   std::string_view NameAt(int i) const;
   // Everything after the first "=" of entry i; empty when it has none.
@@ -111,6 +131,8 @@ private:
   };
   // Built at the first lookup, kept while entries are appended; most lists are never asked.
   mutable std::unique_ptr<tNameIndex> Names;
+  // Built at the first call of EntryNames, dropped with the name index.
+  mutable std::unique_ptr<tEntryNames> KeptEntryNames;
 
   const Entry& At(int i) const;
   Entry& At(int i);

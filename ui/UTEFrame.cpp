@@ -488,7 +488,7 @@ void TUnitTableEditor::FillUnits(TItems& items, const tRatingOptions& options) c
     if (!IsTroop(unit) || !filter.Passes(unit)) continue;
     TUnitItem& item = AddItem(items, i, tUnitText::Plural);
     item.TroopClass = FirstTroopClass(unit);
-    item.Cost = unit.Field(ColumnRecruitCost).IntValue();
+    item.Cost = unit.ReadField(ColumnRecruitCost).IntValue();
     ShowTroopValues(item, UnitValues(unit, options),
                     changes.empty() ? std::nullopt : changes[static_cast<size_t>(i)]);
     item.SortValue = SortValue(item);

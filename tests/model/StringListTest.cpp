@@ -260,6 +260,10 @@ TEST(StringList, UnsortedNameLookupFindsTheFirstEqualNameThroughEveryChange) {
         const int expected = ScannedIndexOfName(list, probe);
         ASSERT_EQ(list.IndexOfName(probe), expected)
             << "step " << step << ", probe " << probe << ", case-sensitive " << caseSensitive;
+        // A hint is only where to look first: every entry, and none, gives the same answer.
+        for (int hint = -1; hint <= list.Count(); ++hint)
+          ASSERT_EQ(list.EntryNames().IndexOf(probe, hint), expected)
+              << "step " << step << ", probe " << probe << ", hint " << hint;
       }
     }
   }
@@ -391,6 +395,10 @@ TEST(StringList, UnsortedNameLookupFindsNamesThatIcuContracts) {
         const int expected = ScannedIndexOfName(list, probe);
         ASSERT_EQ(list.IndexOfName(probe), expected)
             << "step " << step << ", probe " << probe << ", case-sensitive " << caseSensitive;
+        // A hint is only where to look first: every entry, and none, gives the same answer.
+        for (int hint = -1; hint <= list.Count(); ++hint)
+          ASSERT_EQ(list.EntryNames().IndexOf(probe, hint), expected)
+              << "step " << step << ", probe " << probe << ", hint " << hint;
       }
     }
   }

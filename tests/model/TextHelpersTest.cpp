@@ -61,4 +61,14 @@ TEST(Codec, Windows1251RoundTripsAndRefusesWhatItLacks) {
     EXPECT_STREQ(e.what(), "the character U+65E5 cannot be written in Windows-1251");
   }
   EXPECT_THROW(Utf8ToWin1251("\xFF"), EConvertError);
+  // Every byte comes back as it was, but one the converter leaves unassigned (U+FFFD), which
+  // the code page cannot write.
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const std::u16string read = DecodeWin1251(byte);
+    if (read == u"\uFFFD")
+      EXPECT_THROW(EncodeWin1251(read), EConvertError);
+    else
+      EXPECT_EQ(EncodeWin1251(read), byte) << b;
+  }
 }
