@@ -9,8 +9,8 @@
 
 namespace vorkant {
 
-// The Unicode character of each Windows-1251 byte (U+FFFD for the one unassigned byte, 0x98);
-// loops that decode much take the table once.
+// The Unicode character of each Windows-1251 byte (U+FFFD for a byte the converter leaves
+// unassigned; ICU 72 reads 0x98 as U+0098); loops that decode much take the table once.
 const std::array<char16_t, 256>& Win1251Characters();
 inline char16_t Win1251ToUnicode(unsigned char byte) {
   return Win1251Characters()[byte];
