@@ -8,12 +8,12 @@
 #include "UnitColumns.h"
 
 #include <algorithm>
+#include <bitset>
 #include <fmt/format.h>
-#include <map>
 #include <mutex>
 #include <set>
 #include <tuple>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace vorkant {
 namespace {
@@ -194,34 +194,48 @@ void CheckRowNames(const tKVDStructureData& data, const std::filesystem::path& f
 
 constexpr tUnitText UnitTexts[] = {tUnitText::Singular, tUnitText::Plural, tUnitText::Description};
 
-// The entry names of the string files that hold units' texts, by file: the files' own lookup
-// compares by collation, too slow for every unit of a large table.
-std::map<int, std::unordered_set<std::string_view>> UnitTextKeys(const tKVDStructureData& data) {
-  std::map<int, std::unordered_set<std::string_view>> keys;
-  for (tUnitText text : UnitTexts) {
-    const int file = UnitTextFile(text);
-    if (file >= data.StringFileCount() || keys.contains(file)) continue;
+// Which of UnitTexts each unit key has a string for.
+using tUnitTextsFound = std::unordered_map<std::string_view, std::bitset<std::size(UnitTexts)>>;
+
+// A string of a unit's text whose unit is not in the table.
+struct tStrayUnitText {
+  int File;
+  std::string_view Name, Unit;
+};
+
+// Marks in found the texts that each unit has, walking the names of each text's string file
+// once: the files' own lookup compares by collation, too slow for every unit of a large table.
+// Answers the strings whose unit is missing, text by text in file order.
+std::vector<tStrayUnitText> MarkUnitTexts(const tKVDStructureData& data, tUnitTextsFound& found) {
+  std::vector<tStrayUnitText> strays;
+  for (size_t t = 0; t < std::size(UnitTexts); ++t) {
+    const int file = UnitTextFile(UnitTexts[t]);
+    if (file >= data.StringFileCount()) continue;
+    const std::string suffix = UnitTextKey("", UnitTexts[t]);
     const tStringList& entries = data.StringFile(file).Entries();
-    std::unordered_set<std::string_view>& names = keys[file];
-    names.reserve(static_cast<size_t>(entries.Count()));
-    for (int e = 0; e < entries.Count(); ++e) names.insert(entries.NameAt(e));
+    for (int e = 0; e < entries.Count(); ++e) {
+      const std::string_view name = entries.NameAt(e);
+      if (!name.ends_with(suffix)) continue;
+      const std::string_view unit = name.substr(0, name.size() - suffix.size());
+      if (const auto known = found.find(unit); known != found.end())
+        known->second.set(t);
+      else if (!entries.ListAt(e))
+        strays.push_back({file, name, unit});
+    }
   }
-  return keys;
+  return strays;
 }
 
 // The texts a unit of that key lacks, named with their files, one after another; empty when it
 // has them all.
 std::string MissingUnitTexts(const tKVDStructureData& data, std::string_view key,
-                             const std::map<int, std::unordered_set<std::string_view>>& stringKeys,
-                             std::string& textKey) {
+                             const std::bitset<std::size(UnitTexts)>& has) {
   std::string missing;
-  for (tUnitText text : UnitTexts) {
-    const auto names = stringKeys.find(UnitTextFile(text));
-    if (names == stringKeys.end()) continue;
-    textKey.assign(key).append(UnitTextKey("", text));
-    if (names->second.contains(textKey)) continue;
-    missing += fmt::format("{}\"{}\" in {}", missing.empty() ? "" : ", ", textKey,
-                           data.StringFileName(names->first));
+  for (size_t t = 0; t < std::size(UnitTexts); ++t) {
+    const int file = UnitTextFile(UnitTexts[t]);
+    if (file >= data.StringFileCount() || has.test(t)) continue;
+    missing += fmt::format("{}\"{}\" in {}", missing.empty() ? "" : ", ",
+                           UnitTextKey(key, UnitTexts[t]), data.StringFileName(file));
   }
   return missing;
 }
@@ -230,39 +244,29 @@ std::string MissingUnitTexts(const tKVDStructureData& data, std::string_view key
 // unit is gone is shown nowhere.
 void CheckUnitTexts(const tKVDStructureData& data, const std::filesystem::path& folder,
                     tCollector& problems) {
-  const std::map<int, std::unordered_set<std::string_view>> stringKeys = UnitTextKeys(data);
   const tKVDTable& units = data.Table(TableUnits);
-  const std::string unitFile = PathText(data.TableFilePath(folder, TableUnits));
   // The rows' own cells: nothing changes the data while it is diagnosed.
-  std::unordered_set<std::string_view> keys;
-  keys.reserve(static_cast<size_t>(units.RowCount()));
+  tUnitTextsFound found;
+  found.reserve(static_cast<size_t>(units.RowCount()));
+  for (int r = 0; r < units.RowCount(); ++r)
+    found.try_emplace(units.Row(r).CellText(ColumnUnitKey));
+  const std::vector<tStrayUnitText> strays = MarkUnitTexts(data, found);
+  const std::string unitFile = PathText(data.TableFilePath(folder, TableUnits));
   tRowLines lineOf(units);
-  std::string textKey;
   for (int r = 0; r < units.RowCount(); ++r) {
     const std::string_view key = units.Row(r).CellText(ColumnUnitKey);
-    keys.insert(key);
     // One problem per unit, naming every text it lacks.
-    const std::string missing = MissingUnitTexts(data, key, stringKeys, textKey);
+    const std::string missing = MissingUnitTexts(data, key, found.at(key));
     if (!missing.empty())
       problems.Add({tSeverity::Warning, PlaceIn(unitFile, lineOf(r), std::string(key)),
                     fmt::format("unit \"{}\" has no string {}", key, missing)});
   }
-  for (tUnitText text : UnitTexts) {
-    const int file = UnitTextFile(text);
-    if (file >= data.StringFileCount()) continue;
-    const std::string suffix = UnitTextKey("", text);
-    const tStringList& entries = data.StringFile(file).Entries();
-    for (int e = 0; e < entries.Count(); ++e) {
-      const std::string_view name = entries.NameAt(e);
-      if (!name.ends_with(suffix) || entries.ListAt(e)) continue;
-      const std::string_view unit = name.substr(0, name.size() - suffix.size());
-      if (keys.contains(unit)) continue;
-      problems.Add(
-          {tSeverity::Warning,
-           PlaceIn(PathText(data.StringFilePath(folder, file)), 0, std::string(name)),
-           fmt::format("string \"{}\" belongs to no unit: there is no unit \"{}\"", name, unit)});
-    }
-  }
+  for (const tStrayUnitText& stray : strays)
+    problems.Add(
+        {tSeverity::Warning,
+         PlaceIn(PathText(data.StringFilePath(folder, stray.File)), 0, std::string(stray.Name)),
+         fmt::format("string \"{}\" belongs to no unit: there is no unit \"{}\"", stray.Name,
+                     stray.Unit)});
 }
 
 // What make-patch refuses to carry once it changed: a name that a patch's keys cannot hold, and

@@ -837,6 +837,18 @@ std::vector<std::pair<int, int>> tKVDTable::ShadowedRows() const {
   return pairs;
 }
 
+namespace {
+
+// Searching skips a long line many bytes at a time, where counting looks at every byte.
+int CountLineEnds(std::string_view text) {
+  int count = 0;
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+    ++count;
+  return count;
+}
+
+} // namespace
+
 std::vector<int> tKVDTable::RowLineNumbers() const {
   std::vector<int> lines(Rows.size(), 0);
   if (!Layout || Layout->Rows.size() != Rows.size()) return lines;
@@ -845,8 +857,7 @@ std::vector<int> tKVDTable::RowLineNumbers() const {
   int line = 1;
   for (size_t r = 0; r < Rows.size(); ++r) {
     const size_t begin = Layout->Rows[r].Begin;
-    line += static_cast<int>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(counted),
-                                        bytes.begin() + static_cast<std::ptrdiff_t>(begin), '\n'));
+    line += CountLineEnds(bytes.substr(counted, begin - counted));
     counted = begin;
     lines[r] = line;
   }
