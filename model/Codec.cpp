@@ -52,10 +52,14 @@ const std::array<char16_t, 256>& Win1251Characters() {
   return table;
 }
 
-std::u16string DecodeWin1251(std::string_view bytes) {
+void DecodeWin1251(std::string_view bytes, char16_t* out) {
   const auto& table = Win1251Characters();
+  for (char byte : bytes) *out++ = table[static_cast<unsigned char>(byte)];
+}
+
+std::u16string DecodeWin1251(std::string_view bytes) {
   std::u16string out(bytes.size(), u'\0');
-  for (size_t i = 0; i < bytes.size(); ++i) out[i] = table[static_cast<unsigned char>(bytes[i])];
+  DecodeWin1251(bytes, out.data());
   return out;
 }
 

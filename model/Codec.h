@@ -17,6 +17,8 @@ inline char16_t Win1251ToUnicode(unsigned char byte) {
 }
 
 std::u16string DecodeWin1251(std::string_view bytes);
+// The same into out, which has room for bytes.size() units: for a caller's own string type.
+void DecodeWin1251(std::string_view bytes, char16_t* out);
 std::string Win1251ToUtf8(std::string_view bytes);
 
 // Encoding refuses a character the code page lacks with an EConvertError whose message names

@@ -4,16 +4,13 @@
 #include "Errors.h"
 
 #include <QList>
-#include <array>
 
 namespace vorkant {
 
 // Decoded straight into the string's own storage: every caption and cell shown passes here.
 QString ToQt(std::string_view win1251) {
   QString text(static_cast<qsizetype>(win1251.size()), Qt::Uninitialized);
-  const std::array<char16_t, 256>& characters = Win1251Characters();
-  QChar* out = text.data();
-  for (char byte : win1251) *out++ = QChar(characters[static_cast<unsigned char>(byte)]);
+  DecodeWin1251(win1251, reinterpret_cast<char16_t*>(text.data()));
   return text;
 }
 
