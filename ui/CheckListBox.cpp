@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorkant {
@@ -47,6 +48,13 @@ std::vector<const TOrdinalItem*> CollationOrder(const TOrdinalItems& items) {
   order.reserve(sorted.size());
   for (const TSortedItem& entry : sorted) order.push_back(entry.Item);
   return order;
+}
+
+// Each ordinal once, ascending.
+std::vector<int> Ascending(std::vector<int> ordinals) {
+  std::sort(ordinals.begin(), ordinals.end());
+  ordinals.erase(std::unique(ordinals.begin(), ordinals.end()), ordinals.end());
+  return ordinals;
 }
 
 } // namespace
@@ -94,9 +102,19 @@ public:
     return true;
   }
 
-  void Reset(std::vector<TRow> rows) {
+  // Every row anew, unchecked, in one reset.
+  void Fill(const TOrdinalItems& items, bool sorted) {
+    std::vector<const TOrdinalItem*> order;
+    if (sorted) {
+      order = CollationOrder(items);
+    } else {
+      order.reserve(static_cast<size_t>(items.size()));
+      for (const TOrdinalItem& item : items) order.push_back(&item);
+    }
     beginResetModel();
-    Rows = std::move(rows);
+    Rows.clear();
+    Rows.reserve(order.size());
+    for (const TOrdinalItem* entry : order) Rows.push_back({entry->Text, entry->Ordinal, false});
     endResetModel();
   }
 
@@ -111,6 +129,20 @@ public:
     Row(i).Checked = checked;
     const QModelIndex changed = index(i);
     emit dataChanged(changed, changed, {Qt::CheckStateRole});
+  }
+
+  // Every row checked when its ordinal is among the ascending ordinals, in one update.
+  void CheckOrdinals(const std::vector<int>& ordinals) {
+    for (TRow& row : Rows)
+      row.Checked = std::binary_search(ordinals.begin(), ordinals.end(), row.Ordinal);
+    if (!Rows.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
+  }
+
+  std::vector<int> CheckedOrdinals() const {
+    std::vector<int> ordinals;
+    for (const TRow& row : Rows)
+      if (row.Checked) ordinals.push_back(row.Ordinal);
+    return ordinals;
   }
 
   const TRow& Row(int i) const { return Rows.at(static_cast<size_t>(i)); }
@@ -141,50 +173,79 @@ void CheckListBox::SetColumns(int columns) {
 }
 
 void CheckListBox::SetItems(const TOrdinalItems& items) {
-  std::vector<const TOrdinalItem*> order;
-  if (Sorted) {
-    order = CollationOrder(items);
-  } else {
-    order.reserve(static_cast<size_t>(items.size()));
-    for (const TOrdinalItem& item : items) order.push_back(&item);
-  }
-  std::vector<TItems::TRow> rows;
-  rows.reserve(order.size());
-  for (const TOrdinalItem* entry : order) rows.push_back({entry->Text, entry->Ordinal, false});
-  Items->Reset(std::move(rows));
+  Source = nullptr;
+  PendingChecks.clear();
+  Items->Fill(items, Sorted);
+}
+
+void CheckListBox::SetItemSource(std::function<TOrdinalItems()> source) {
+  SetItems({});
+  Source = std::move(source);
+}
+
+void CheckListBox::MakeItems() const {
+  if (!Source) return;
+  const std::function<TOrdinalItems()> source = std::exchange(Source, nullptr);
+  Items->Fill(source(), Sorted);
+  Items->CheckOrdinals(std::exchange(PendingChecks, {}));
 }
 
 void CheckListBox::RemoveItem(int index) {
+  MakeItems();
   Items->Remove(index);
 }
 
 int CheckListBox::Count() const {
+  MakeItems();
   return Items->rowCount();
 }
 
 QString CheckListBox::Text(int index) const {
+  MakeItems();
   return Items->Row(index).Text;
 }
 
 int CheckListBox::Ordinal(int index) const {
+  MakeItems();
   return Items->Row(index).Ordinal;
 }
 
 bool CheckListBox::IsChecked(int index) const {
+  MakeItems();
   return Items->Row(index).Checked;
 }
 
 void CheckListBox::SetChecked(int index, bool checked) {
+  MakeItems();
   Items->SetChecked(index, checked);
 }
 
+void CheckListBox::SetCheckedOrdinals(std::vector<int> ordinals) {
+  ordinals = Ascending(std::move(ordinals));
+  if (Source)
+    PendingChecks = std::move(ordinals);
+  else
+    Items->CheckOrdinals(ordinals);
+}
+
+std::vector<int> CheckListBox::CheckedOrdinals() const {
+  if (Source) return PendingChecks;
+  return Ascending(Items->CheckedOrdinals());
+}
+
 QModelIndex CheckListBox::ItemIndex(int index) const {
+  MakeItems();
   return Items->index(index);
 }
 
 void CheckListBox::resizeEvent(QResizeEvent* event) {
   QListView::resizeEvent(event);
   LayColumns();
+}
+
+void CheckListBox::showEvent(QShowEvent* event) {
+  MakeItems();
+  QListView::showEvent(event);
 }
 
 void CheckListBox::LayColumns() {

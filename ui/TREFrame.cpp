@@ -162,6 +162,11 @@ void TTableRowEditor::BindData(tKVDStructureData& dataSet) {
     if (control) SetupControl(*control);
 }
 
+void TTableRowEditor::Detach() {
+  for (const QPointer<QWidget>& control : Tagged)
+    if (auto* list = qobject_cast<CheckListBox*>(control.data())) list->SetItems({});
+}
+
 void TTableRowEditor::SetupControl(QWidget& control) {
   const int tag = ControlTag(control);
   if (tag == 0) return;
@@ -209,10 +214,14 @@ void TTableRowEditor::FillUnitItems(TOrdinalItems& target, int columnCode) const
   }
 }
 
+// Filled once the list is first shown or read: a list of every unit costs as much as the rest of
+// the page.
 void TTableRowEditor::SetupCheckList(CheckListBox& list, int tag) {
-  TOrdinalItems items;
-  FillItems(items, tag);
-  list.SetItems(items);
+  list.SetItemSource([this, tag] {
+    TOrdinalItems items;
+    FillItems(items, tag);
+    return items;
+  });
 }
 
 void TTableRowEditor::SetupValueList(ValueListEditor& grid, int tag) {
@@ -301,8 +310,11 @@ void TTableRowEditor::ShowControl(QWidget& control) {
 }
 
 void TTableRowEditor::ShowCheckList(CheckListBox& list, int tag) {
-  const auto& set = FieldAs<const tKVDEnumSet>(Row().Field(tag - 1));
-  for (int i = 0; i < list.Count(); ++i) list.SetChecked(i, set.HasMember(list.Ordinal(i)));
+  const tKVDEnumItems& members = FieldAs<const tKVDEnumSet>(Row().Field(tag - 1)).Members();
+  std::vector<int> ordinals;
+  for (size_t k = 0; k < members.size(); ++k)
+    if (members.test(k)) ordinals.push_back(static_cast<int>(k));
+  list.SetCheckedOrdinals(std::move(ordinals));
 }
 
 void TTableRowEditor::ShowValueList(ValueListEditor& grid) {
@@ -354,11 +366,9 @@ void TTableRowEditor::StoreControl(QWidget& control) {
 void TTableRowEditor::StoreCheckList(CheckListBox& list, int tag) {
   auto& set = FieldAs<tKVDEnumSet>(Row().Field(tag - 1));
   tKVDEnumItems members;
-  for (int i = 0; i < list.Count(); ++i) {
-    const int ordinal = list.Ordinal(i);
-    if (list.IsChecked(i) && ordinal >= 0 && ordinal < static_cast<int>(members.size()))
+  for (int ordinal : list.CheckedOrdinals())
+    if (ordinal >= 0 && ordinal < static_cast<int>(members.size()))
       members.set(static_cast<size_t>(ordinal));
-  }
   // Setting equal members would still write the set anew, in its own spelling.
   if (members != set.Members()) set.SetMembers(members);
 }

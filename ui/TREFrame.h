@@ -52,6 +52,9 @@ public:
   // After every load of the data set: prepares every tagged control, in component order, for
   // it. A derived frame first chooses its table and field list (SetTable, SetFieldList).
   virtual void BindData(tKVDStructureData& dataSet);
+  // Before the data set goes away: every check list is emptied, so that none fills from the data
+  // set when shown before the next BindData.
+  void Detach();
   // The working row (owned by the caller, a scratch row of the table) is shown at once.
   void SetRow(tKVDTableRow& row);
   // The working row into every tagged control.

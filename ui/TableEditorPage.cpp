@@ -43,6 +43,7 @@ void TTableEditorPage::BindRows(tKVDStructureData& dataSet) {
 }
 
 void TTableEditorPage::DetachRows() {
+  Editor->Detach();
   Working.Detach();
   Data = nullptr;
 }

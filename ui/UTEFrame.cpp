@@ -100,14 +100,6 @@ template <class T, class F> TOrdinalItems NumberedItems(const T& entries, F capt
   return items;
 }
 
-// The ordinals of the items checked in a list, in list order.
-std::vector<int> CheckedOrdinals(const CheckListBox& list) {
-  std::vector<int> ordinals;
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.IsChecked(i)) ordinals.push_back(list.Ordinal(i));
-  return ordinals;
-}
-
 template <class F> bool AnyOf(const std::vector<int>& ordinals, F&& condition) {
   return std::any_of(ordinals.begin(), ordinals.end(), std::forward<F>(condition));
 }
@@ -117,8 +109,8 @@ class TTroopFilter {
 public:
   TTroopFilter(const CheckListBox& classes, const CheckListBox& factions,
                const CheckListBox& cultures, const CheckListBox& periods)
-      : Classes(CheckedOrdinals(classes)), Factions(CheckedOrdinals(factions)),
-        Cultures(CheckedOrdinals(cultures)), Periods(CheckedOrdinals(periods)) {}
+      : Classes(classes.CheckedOrdinals()), Factions(factions.CheckedOrdinals()),
+        Cultures(cultures.CheckedOrdinals()), Periods(periods.CheckedOrdinals()) {}
 
   bool Passes(const tKVDTableRow& unit) const {
     return PassesClass(unit) && PassesFaction(unit) && PassesCulture(unit) && PassesPeriod(unit);
@@ -426,7 +418,7 @@ tKVDTableRow* TUnitTableEditor::TableRow(int position) const {
 
 tRatingOptions TUnitTableEditor::RatingOptions() const {
   tRatingOptions options;
-  for (int option : CheckedOrdinals(*clbCalc)) options.set(static_cast<size_t>(option));
+  for (int option : clbCalc->CheckedOrdinals()) options.set(static_cast<size_t>(option));
   return options;
 }
 

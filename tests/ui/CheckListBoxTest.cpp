@@ -81,6 +81,45 @@ private slots:
     QVERIFY(list.IsChecked(1));
   }
 
+  // A source is asked once, when the list is first shown or read; checks given by ordinal before
+  // then land on the items made, sorted or not.
+  void ItemsFromASourceAreMadeWhenFirstNeeded() {
+    int made = 0;
+    auto source = [&made] {
+      ++made;
+      return Cultures;
+    };
+    CheckListBox shown;
+    shown.SetSorted(true);
+    shown.SetItemSource(source);
+    shown.SetCheckedOrdinals({3, 0, 3});
+    QCOMPARE(shown.CheckedOrdinals(), (std::vector<int>{0, 3}));
+    QCOMPARE(made, 0);
+    shown.show();
+    QCOMPARE(made, 1);
+    shown.SetCheckedOrdinals({2});
+    QCOMPARE(Texts(shown), (QStringList{"East", "west", "Горская", "Северная", "степная"}));
+    QCOMPARE(shown.CheckedOrdinals(), std::vector<int>{2});
+    QVERIFY(shown.IsChecked(4));
+    QCOMPARE(made, 1);
+
+    CheckListBox read;
+    read.SetItemSource(source);
+    read.SetCheckedOrdinals({1, 4});
+    QVERIFY(read.IsChecked(1));
+    QCOMPARE(read.CheckedOrdinals(), (std::vector<int>{1, 4}));
+    QCOMPARE(made, 2);
+
+    // Items given outright replace a source not yet asked, and its checks.
+    CheckListBox replaced;
+    replaced.SetItemSource(source);
+    replaced.SetCheckedOrdinals({1});
+    replaced.SetItems({{"Южная", 7}});
+    QCOMPARE(Ordinals(replaced), QList<int>{7});
+    QVERIFY(replaced.CheckedOrdinals().empty());
+    QCOMPARE(made, 2);
+  }
+
   void ColumnsShareTheWidth() {
     CheckListBox list;
     list.resize(300, 80);
