@@ -7,7 +7,11 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <exception>
 #include <fmt/format.h>
+#include <future>
+#include <memory>
+#include <vector>
 
 namespace vorkant {
 namespace {
@@ -109,6 +113,26 @@ void ReadRowDifferences(const tIniProfile& patch, const std::string& file, tStri
   }
 }
 
+// String files read one after another, up to the first that fails, and that failure.
+struct tStringFilesRead {
+  std::vector<std::unique_ptr<tKVDLocalisation>> Files;
+  std::exception_ptr Failure;
+};
+
+tStringFilesRead ReadStringFilesInTurn(const std::vector<std::filesystem::path>& paths) {
+  tStringFilesRead read;
+  try {
+    for (const std::filesystem::path& path : paths) {
+      auto file = std::make_unique<tKVDLocalisation>();
+      file->LoadFromFile(path);
+      read.Files.push_back(std::move(file));
+    }
+  } catch (...) {
+    read.Failure = std::current_exception();
+  }
+  return read;
+}
+
 } // namespace
 
 // The reader trims keys, ends them at "=", takes ";" lines for comments and "[...]" lines for
@@ -154,27 +178,34 @@ bool tKVDStructureData::SavePatch(const std::filesystem::path& baseFolder,
 
 void tKVDStructureData::MakePatch(const std::filesystem::path& baseFolder, tIniProfile& patch,
                                   tPatchWarnings* warnings) const {
+  // The base string files need nothing the tables read: they are read on a second core while the
+  // tables are. Failures still come in the order of a reading in turn: the tables', then each
+  // string file's, its loading before its comparison.
+  std::vector<std::filesystem::path> stringPaths;
+  for (int i = 0; i < StringFileCount(); ++i) stringPaths.push_back(StringFilePath(baseFolder, i));
+  auto baseStrings = std::async(std::launch::async, ReadStringFilesInTurn, std::move(stringPaths));
   // The base is named by its own rows: the data's names may have changed since.
   auto base = ReadTablesAside(
       [&](int position) { return tTextReader(TableFilePath(baseFolder, position)); },
       [&](int position) { return TableFilePath(baseFolder, position); });
   for (int position = 0; position < 3; ++position)
     WriteTableDifference(position, *base->Tables[static_cast<size_t>(position)], patch, warnings);
-  // One base string file at a time: a folder's string files may be large.
-  tKVDLocalisation baseStrings;
-  for (int i = 0; i < StringFileCount(); ++i) {
-    baseStrings.LoadFromFile(StringFilePath(baseFolder, i));
-    WriteStringFileDifference(i, baseStrings, patch);
-  }
+  const tStringFilesRead strings = baseStrings.get();
+  for (size_t i = 0; i < strings.Files.size(); ++i)
+    WriteStringFileDifference(static_cast<int>(i), *strings.Files[i], patch);
+  if (strings.Failure) std::rethrow_exception(strings.Failure);
 }
 
 tKVDContents tKVDStructureData::ReadFolderAside(const std::filesystem::path& dataFolder) const {
+  // As in a load: the string files on a second core, a failure of the tables still first.
+  auto stringFiles = std::async(
+      std::launch::async, [this, &dataFolder] { return ReadStringFiles(dataFolder, nullptr); });
   std::shared_ptr<tTablesAside> tables = ReadTablesAside(
       [&](int position) { return tTextReader(TableFilePath(dataFolder, position)); },
       [&](int position) { return TableFilePath(dataFolder, position); });
   tKVDContents contents;
   for (auto& table : tables->Tables) contents.Tables.push_back(std::move(table));
-  contents.StringFiles = ReadStringFiles(dataFolder, nullptr);
+  contents.StringFiles = stringFiles.get();
   contents.NameLists = std::move(tables);
   return contents;
 }

@@ -175,9 +175,9 @@ protected:
 // caption, and the value a sort by another column orders it by, computed once before that sort.
 class TUnitTableEditor::TUnitItem : public QTreeWidgetItem {
 public:
-  TUnitItem(const TUnitTableEditor& owner, int position, const std::string& caption)
-      : QTreeWidgetItem(UserType), Owner(owner), Position(position), Caption(caption),
-        CaptionHead(CollationHead(caption)) {}
+  TUnitItem(const TUnitTableEditor& owner, int position, std::string caption)
+      : QTreeWidgetItem(UserType), Owner(owner), Position(position), Caption(std::move(caption)),
+        CaptionHead(CollationHead(Caption)) {}
 
   bool operator<(const QTreeWidgetItem& other) const override {
     return Owner.Compare(*this, static_cast<const TUnitItem&>(other)) < 0;

@@ -7,6 +7,8 @@
 #include "TextHelpers.h"
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vorkant;
@@ -212,6 +214,44 @@ TEST(DemoGame, FailedPatchSaveKeepsThePreviousPatch) {
   auto data = LoadDemo();
   EXPECT_THROW(data->SavePatch(dir.Path() / "no-such-base", patch, nullptr), EInOutError);
   EXPECT_EQ(ReadFile(patch), "[loc_menu.txt]\r\nk=\"v\"\r\n");
+}
+
+// The base's files are read side by side, yet the failure named is the one a load of the base,
+// which reads them in turn, names first: the table's before a string file's.
+TEST(DemoGame, APatchAgainstABrokenBaseNamesTheFirstFailureOfItsLoad) {
+  const auto breakMissiles = [](const std::filesystem::path& game) {
+    const auto missiles = game / "data" / "ab_missiles.txt";
+    std::string text = ReadFile(missiles);
+    const size_t row = text.find("\r\n", text.find("MISSILE_TYPES")) + 2;
+    const size_t cell = text.find('\t', row) + 1;
+    WriteFile(missiles, text.replace(cell, text.find('\t', cell) - cell, "catapult"));
+  };
+  const auto breakStrings = [](const std::filesystem::path& game) {
+    std::ofstream(game / "data" / "text" / "battle.txt", std::ios::binary | std::ios::app)
+        << "{\"unclosed\r\n";
+  };
+  const std::vector<std::vector<std::function<void(const std::filesystem::path&)>>> cases = {
+      {breakMissiles, breakStrings}, {breakStrings}};
+  for (const auto& breaks : cases) {
+    TempDir dir;
+    const auto base = dir.Path() / "base";
+    std::filesystem::copy(Demo, base, std::filesystem::copy_options::recursive);
+    for (const auto& breakFile : breaks) breakFile(base);
+    std::string loadFailure;
+    try {
+      LoadDemo(base);
+    } catch (const std::exception& e) {
+      loadFailure = e.what();
+    }
+    ASSERT_FALSE(loadFailure.empty());
+    try {
+      LoadDemo()->SavePatch(base, dir.Path() / "p.kvt", nullptr);
+      ADD_FAILURE() << loadFailure;
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), loadFailure);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "p.kvt"));
+  }
 }
 
 TEST(DemoGame, PatchesSkipWhatTheyCannotPlace) {
