@@ -5,6 +5,7 @@
 #include "DataPaths.h"
 #include "KVDNumbers.h"
 #include "KVDStruc.h"
+#include "MadeAside.h"
 #include "TextFile.h"
 #include "TextHelpers.h"
 
@@ -475,33 +476,41 @@ void tKVDStructureData::SaveDirectoryMaking(const std::filesystem::path& dataFol
   // Another program's save into the folder would mix its files with these.
   tDataFolderLock lock(dataFolder);
   CompleteInterruptedSave(dataFolder);
+  // The string files' texts are made on a second core while the tables are staged; a failure
+  // still comes where a save in turn meets it.
+  std::vector<std::filesystem::path> stringPaths;
+  for (int i = 0; i < StringFileCount(); ++i) stringPaths.push_back(StringFilePath(dataFolder, i));
+  auto stringContents = MakeAside(StringFileCount(), [this, &stringPaths](int i) {
+    return FileContent(stringPaths[static_cast<size_t>(i)],
+                       [&] { return StringFile(i).FormatFile(); });
+  });
   tFileBatch batch(dataFolder);
   int counted = 0;
   // A text the file cannot carry is refused before any file is replaced. What the file held is
   // read once, by the batch, and compared with what replaces it.
   using tCount = std::function<int(std::string_view before, std::string_view after)>;
-  auto stage = [&](const std::filesystem::path& path, const std::function<std::string()>& format,
+  auto stage = [&](const std::filesystem::path& path, const std::string& content,
                    const tCount& count) {
-    const std::string content = FileContent(path, format);
     if (!changed) return batch.Stage(path, content);
     std::string before;
     batch.Stage(path, content, &before);
     if (before != content) counted += count(before, content);
   };
   CreateFolder(FolderPath(dataFolder, List(ListTableFiles)), made);
-  for (int position = 0; position < 3; ++position)
-    stage(
-        TableFilePath(dataFolder, position), [&] { return Table(position).FormatFile(); },
-        [&](std::string_view before, std::string_view after) {
-          return ChangedRows(before, after, Table(position).HeaderText());
-        });
+  for (int position = 0; position < 3; ++position) {
+    const std::filesystem::path path = TableFilePath(dataFolder, position);
+    stage(path, FileContent(path, [&] { return Table(position).FormatFile(); }),
+          [&](std::string_view before, std::string_view after) {
+            return ChangedRows(before, after, Table(position).HeaderText());
+          });
+  }
   CreateFolder(FolderPath(dataFolder, List(ListStringFiles)), made);
+  auto stringTexts = stringContents.get();
   for (int i = 0; i < StringFileCount(); ++i)
-    stage(
-        StringFilePath(dataFolder, i), [&] { return StringFile(i).FormatFile(); },
-        [&](std::string_view before, std::string_view) {
-          return StringFile(i).ChangedEntries(before);
-        });
+    stage(stringPaths[static_cast<size_t>(i)], stringTexts.At(i),
+          [&](std::string_view before, std::string_view) {
+            return StringFile(i).ChangedEntries(before);
+          });
   batch.Commit();
   if (changed) *changed = counted;
 }

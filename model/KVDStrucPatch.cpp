@@ -4,10 +4,10 @@
 #include "Collation.h"
 #include "DataPaths.h"
 #include "KVDStruc.h"
+#include "MadeAside.h"
 #include "TextHelpers.h"
 
 #include <algorithm>
-#include <exception>
 #include <fmt/format.h>
 #include <future>
 #include <memory>
@@ -113,26 +113,6 @@ void ReadRowDifferences(const tIniProfile& patch, const std::string& file, tStri
   }
 }
 
-// String files read one after another, up to the first that fails, and that failure.
-struct tStringFilesRead {
-  std::vector<std::unique_ptr<tKVDLocalisation>> Files;
-  std::exception_ptr Failure;
-};
-
-tStringFilesRead ReadStringFilesInTurn(const std::vector<std::filesystem::path>& paths) {
-  tStringFilesRead read;
-  try {
-    for (const std::filesystem::path& path : paths) {
-      auto file = std::make_unique<tKVDLocalisation>();
-      file->LoadFromFile(path);
-      read.Files.push_back(std::move(file));
-    }
-  } catch (...) {
-    read.Failure = std::current_exception();
-  }
-  return read;
-}
-
 } // namespace
 
 // The reader trims keys, ends them at "=", takes ";" lines for comments and "[...]" lines for
@@ -183,17 +163,19 @@ void tKVDStructureData::MakePatch(const std::filesystem::path& baseFolder, tIniP
   // string file's, its loading before its comparison.
   std::vector<std::filesystem::path> stringPaths;
   for (int i = 0; i < StringFileCount(); ++i) stringPaths.push_back(StringFilePath(baseFolder, i));
-  auto baseStrings = std::async(std::launch::async, ReadStringFilesInTurn, std::move(stringPaths));
+  auto baseStrings = MakeAside(StringFileCount(), [&stringPaths](int i) {
+    auto file = std::make_unique<tKVDLocalisation>();
+    file->LoadFromFile(stringPaths[static_cast<size_t>(i)]);
+    return file;
+  });
   // The base is named by its own rows: the data's names may have changed since.
   auto base = ReadTablesAside(
       [&](int position) { return tTextReader(TableFilePath(baseFolder, position)); },
       [&](int position) { return TableFilePath(baseFolder, position); });
   for (int position = 0; position < 3; ++position)
     WriteTableDifference(position, *base->Tables[static_cast<size_t>(position)], patch, warnings);
-  const tStringFilesRead strings = baseStrings.get();
-  for (size_t i = 0; i < strings.Files.size(); ++i)
-    WriteStringFileDifference(static_cast<int>(i), *strings.Files[i], patch);
-  if (strings.Failure) std::rethrow_exception(strings.Failure);
+  auto strings = baseStrings.get();
+  for (int i = 0; i < StringFileCount(); ++i) WriteStringFileDifference(i, *strings.At(i), patch);
 }
 
 tKVDContents tKVDStructureData::ReadFolderAside(const std::filesystem::path& dataFolder) const {

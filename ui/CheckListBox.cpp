@@ -181,6 +181,8 @@ void CheckListBox::SetItems(const TOrdinalItems& items) {
 void CheckListBox::SetItemSource(std::function<TOrdinalItems()> source) {
   SetItems({});
   Source = std::move(source);
+  // A list in sight already gets no show event to make them.
+  if (isVisible()) MakeItems();
 }
 
 void CheckListBox::MakeItems() const {

@@ -26,8 +26,9 @@ public:
 
   // Replaces every item in one update; all start unchecked.
   void SetItems(const TOrdinalItems& items);
-  // Replaces every item, as SetItems does, by what the source makes once the list is shown or
-  // an item is asked for; until then checks go by ordinal (SetCheckedOrdinals).
+  // Replaces every item, as SetItems does, by what the source makes once the list is shown (at
+  // once when it is in sight) or an item is asked for; until then checks go by ordinal
+  // (SetCheckedOrdinals).
   void SetItemSource(std::function<TOrdinalItems()> source);
   void RemoveItem(int index);
 

@@ -1,5 +1,6 @@
 // Faults while saving: the previous files stay whole, the error names the file and the reason,
 // the edits stay in memory, and a save after the fault is gone succeeds.
+#include "Codec.h"
 #include "DataFolderLock.h"
 #include "KVDStruc.h"
 #include "TestFiles.h"
@@ -170,6 +171,27 @@ TEST_P(SaveFaults, KeepThePreviousFilesAndTheEdits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saving, SaveFaults, testing::ValuesIn(Faults));
+
+// The string files' texts are made while the tables are written; a table the file cannot carry
+// still stops the save before any file is replaced.
+TEST(SaveRefusals, ATableTheFileCannotCarryReplacesNoFile) {
+  TempDir dir;
+  const std::filesystem::path folder = dir.Path() / "saved";
+  auto data = LoadedGame(Game);
+  data->SaveDirectory(folder);
+  const auto before = FilesBelow(folder);
+  data->StringFile(3).SetValue("k3", "edited");
+  data->Table(TableUnits).Row(0).Field(0).SetText(";spear"); // read back as a comment
+  try {
+    data->SaveDirectory(folder);
+    ADD_FAILURE() << "the save did not fail";
+  } catch (const EConvertError& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with(PathText(folder / "data" / "units.txt")))
+        << e.what();
+  }
+  EXPECT_EQ(FilesBelow(folder), before);
+  EXPECT_EQ(data->StringFile(3).ValueOf("k3"), "edited");
+}
 
 namespace {
 

@@ -532,6 +532,27 @@ private slots:
 
   // A load ends the tie to the patch file and to the folder saved before: Ctrl+S and Ctrl+D ask
   // again instead of writing other data over them.
+  // A check list in sight when the data is loaded again shows its items at once, and a unit's
+  // checks: nothing else would ask for them.
+  void aCheckListInSightShowsItsItemsAfterALoad() {
+    TEditorWindow e;
+    e.ChooseUnit(Unit);
+    const CheckListBox& list = e.UnitCheckList(FactionsTag);
+    QVERIFY(list.isVisible());
+    e.window.actLoadStandardData->trigger();
+    const tKVDStructureData& data = *e.window.Data();
+    const QAbstractItemModel& shown = *list.model();
+    QCOMPARE(shown.rowCount(), data.Table(TableUnits).Column(ColumnFactions).ValueList->Count());
+    e.ChooseUnit(Unit);
+    const auto& factions = dynamic_cast<const tKVDEnumSet&>(
+        data.Table(TableUnits).Row(UnitPosition(data, Unit)).Field(ColumnFactions));
+    for (int row = 0; row < shown.rowCount(); ++row) {
+      const QModelIndex item = shown.index(row, 0);
+      QCOMPARE(shown.data(item, Qt::CheckStateRole).toInt() == Qt::Checked,
+               factions.HasMember(shown.data(item, Qt::UserRole).toInt()));
+    }
+  }
+
   void aLoadEndsTheTieToThePatchFileAndTheSavedFolder() {
     TEditorWindow e;
     e.dialogs.Files = {e.folder.Path("mine.kvt")};
