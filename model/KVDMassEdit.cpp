@@ -47,7 +47,7 @@ struct tVariable {
   double Value = 0;
 
   void Read(const tKVDTableRow& row) {
-    const tKVDField& field = row.Field(Target.Column);
+    const tKVDField& field = row.ReadField(Target.Column);
     Value = Test ? (Test->Holds(TextOf(field, Target)) ? 1 : 0) : NumberOf(field, Target);
   }
 };
@@ -294,8 +294,8 @@ void tMassEditRule::tImpl::SetValues(int r, tRowCells& cells, tMassEditResult& r
         value = a.Value.Parser->Eval();
       }
       auto& copy = cells.Copies[target.Column];
-      if (!copy) copy = CopyOf(row.Field(target.Column));
-      const std::string before = TextOf(row.Field(target.Column), target);
+      if (!copy) copy = CopyOf(row.ReadField(target.Column));
+      const std::string before = TextOf(row.ReadField(target.Column), target);
       if (!SetValue(*copy, target, *value)) continue;
       result.Changes.push_back(
           {r, table.RowName(r), target.Column, target.Label, before, TextOf(*copy, target)});
