@@ -684,11 +684,14 @@ void tKVDTable::CopyRowsFrom(const tKVDTable& other) {
   tKVDTableRow scratch(*this);
   for (const auto& row : other.Rows) {
     rows.push_back(UnreadRow());
-    // A row without fields holds a line already checked against these columns.
-    if (row->Fields.empty())
+    // A row without fields, or whose fields still write its line (made only to be read), holds
+    // a line already checked against these columns.
+    std::string changed;
+    if (!row->Fields.empty()) changed = row->Format();
+    if (row->Fields.empty() || (row->HasLine() && changed == row->Line()))
       rows.back()->CopyLineOf(*row);
     else
-      rows.back()->ParseChecked(row->Format(), scratch);
+      rows.back()->ParseChecked(changed, scratch);
   }
   Rows.swap(rows);
   Layout = other.Layout;
