@@ -686,12 +686,12 @@ void tKVDTable::CopyRowsFrom(const tKVDTable& other) {
     rows.push_back(UnreadRow());
     // A row without fields, or whose fields still write its line (made only to be read), holds
     // a line already checked against these columns.
-    std::string changed;
-    if (!row->Fields.empty()) changed = row->Format();
-    if (row->Fields.empty() || (row->HasLine() && changed == row->Line()))
+    std::string formatted;
+    if (!row->Fields.empty()) formatted = row->Format();
+    if (row->Fields.empty() || (row->HasLine() && formatted == row->Line()))
       rows.back()->CopyLineOf(*row);
     else
-      rows.back()->ParseChecked(changed, scratch);
+      rows.back()->ParseChecked(formatted, scratch);
   }
   Rows.swap(rows);
   Layout = other.Layout;
