@@ -759,8 +759,10 @@ bool tKVDTable::RowReadsAsItsBytes(size_t r) const {
   const std::string_view old =
       std::string_view(Layout->Bytes).substr(span.Begin, span.End - span.Begin);
   const tKVDTableRow& row = *Rows[r];
-  // A row without fields is its line: it is compared where it stands, not copied.
-  return row.Fields.empty() ? ReadsAs(old, row.Line()) : ReadsAs(old, row.Format());
+  if (!row.Fields.empty()) return ReadsAs(old, row.Format());
+  // A line kept where the file has it stood there as read, its line end after it: the load
+  // keeps no other. Any other is compared where it stands, not copied.
+  return row.Line().data() == old.data() || ReadsAs(old, row.Line());
 }
 
 bool tKVDTable::WritesWhatItRead() const {
