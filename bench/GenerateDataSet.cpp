@@ -7,6 +7,7 @@
 #include "KVDStruc.h"
 #include "TextFile.h"
 #include "TextHelpers.h"
+#include "UnitColumns.h"
 
 #include <algorithm>
 #include <functional>
@@ -185,6 +186,17 @@ tStringTemplate ReadStringTemplate(const std::filesystem::path& path) {
   return strings;
 }
 
+// Where a string key takes a copy's suffix: a unit's text before the ending that ties it to its
+// unit ("north_militia_u_Plural" belongs to the copied unit "north_militia_u"), any other key at
+// its end.
+size_t CopySuffixAt(std::string_view key) {
+  for (tUnitText text : {tUnitText::Singular, tUnitText::Plural, tUnitText::Description}) {
+    const std::string ending = UnitTextKey("", text);
+    if (key.size() > ending.size() && key.ends_with(ending)) return key.size() - ending.size();
+  }
+  return key.size();
+}
+
 // Copies the lines of one string file's entries: keys and sub-list names take the copy's
 // suffix, and an edited value or item gets one more word before its closing quote.
 class tStringCopier {
@@ -212,8 +224,10 @@ private:
     const bool namesEntry = trimmed.starts_with("[\"") || trimmed.starts_with("@[\"");
     const bool isItem = trimmed.starts_with("@{\"");
     if (namesEntry) {
-      size_t quote = line.find('"', line.find('"') + 1);
-      line.insert(quote, CopySuffix(CopyIndex));
+      const size_t key = line.find('"') + 1;
+      const size_t quote = line.find('"', key);
+      line.insert(key + CopySuffixAt(std::string_view(line).substr(key, quote - key)),
+                  CopySuffix(CopyIndex));
     }
     if (isItem) return Closed(std::move(line));
     if (line.find("{\"") == std::string::npos) return line;

@@ -2,6 +2,7 @@
 
 #include "KVDStruc.h"
 #include "TestFiles.h"
+#include "UnitColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,11 @@ TEST(Generator, ScaledDataSetLoadsWithEveryRowCopied) {
     EXPECT_EQ(scaled.StringFile(i).Count(), 3 * demo.StringFile(i).Count()) << i;
   // The first copy is the demo game itself.
   EXPECT_EQ(RowTexts(scaled.Table(TableUnits))[0], RowTexts(demo.Table(TableUnits))[0]);
+  // Every copied unit has the texts of the unit it copies, under its own name.
+  const tKVDTable& units = scaled.Table(TableUnits);
+  for (int r = 0; r < units.RowCount(); ++r)
+    for (tUnitText text : {tUnitText::Singular, tUnitText::Plural, tUnitText::Description})
+      EXPECT_NE(UnitText(scaled, units.RowName(r), text), "") << units.RowName(r);
 }
 
 TEST(Generator, UnitTableTakesTheRowsAsked) {
