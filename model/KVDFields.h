@@ -172,6 +172,10 @@ private:
   bool mIsEmpty = true;
 };
 
+// Whether fields of the class are parameters: a cell names entries of the value list, each with
+// its value.
+bool IsParameterClass(const tKVDFieldClass* type);
+
 // Count rows of reals with one column per value-list entry. Cell indices outside the rectangle
 // raise EListError.
 class tKVDFloatMatrix : public tKVDField {

@@ -155,4 +155,9 @@ std::string tKVDUnitParams::FormatValue() const {
   });
 }
 
+bool IsParameterClass(const tKVDFieldClass* type) {
+  return type == &tKVDIntParams::ClassInfo || type == &tKVDUnitParams::ClassInfo ||
+         type == &tKVDFloatParams::ClassInfo;
+}
+
 } // namespace vorkant

@@ -1,12 +1,16 @@
 #include "KVDTables.h"
 
 #include "Codec.h"
+#include "KVDFields.h"
 #include "KVDNumbers.h"
 #include "TextFile.h"
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <deque>
+#include <exception>
 #include <fmt/format.h>
+#include <future>
 
 namespace vorkant {
 namespace {
@@ -586,31 +590,6 @@ void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
   LoadFrom(tTextReader(path), path);
 }
 
-void tKVDTable::LoadFrom(tTextReader reader, const std::filesystem::path& path,
-                         const tProblemReport* report) {
-  Rows.clear();
-  Layout.reset();
-  auto layout = std::make_shared<tFileLayout>();
-  tTableLineReader lines(std::move(reader), HeaderText(), path);
-  tKVDTableRow scratch(*this);
-  const size_t rowsAtMost = lines.RowsAhead();
-  layout->Rows.reserve(rowsAtMost);
-  Rows.reserve(rowsAtMost);
-  try {
-    for (std::string line; lines.NextRow(line);) {
-      layout->Rows.push_back({lines.RowBegin(), lines.RowEnd()});
-      Rows.push_back(UnreadRow());
-      ReadRowLine(*Rows.back(), line, lines, scratch, path, report);
-    }
-  } catch (...) {
-    // The rows read so far stay; the file's bytes do not.
-    for (auto& row : Rows) row->CopyLineFrom(lines.Bytes());
-    throw;
-  }
-  layout->Bytes = lines.TakeBytes();
-  Layout = std::move(layout);
-}
-
 namespace {
 
 // Whether the row line read from bytes[begin, end) stands there as it is, followed by its line
@@ -624,32 +603,120 @@ bool StandsAsRead(std::string_view bytes, size_t begin, size_t end, std::string_
 
 } // namespace
 
-void tKVDTable::ReadRowLine(tKVDTableRow& row, std::string_view line, const tTableLineReader& lines,
+void tKVDTable::LoadFrom(tTextReader reader, const std::filesystem::path& path,
+                         const tProblemReport* report) {
+  Rows.clear();
+  Layout.reset();
+  tTableLineReader lines(std::move(reader), HeaderText(), path);
+  // The row lines first, then their cells. A line that fails to read fails after the rows
+  // before it were read, as in a reading in turn.
+  std::vector<tRowLine> rowLines;
+  std::deque<std::string> joined; // the lines that do not stand in the file as read
+  std::exception_ptr linesFailure;
+  rowLines.reserve(lines.RowsAhead());
+  try {
+    for (std::string line; lines.NextRow(line);) {
+      const bool inFile = StandsAsRead(lines.Bytes(), lines.RowBegin(), lines.RowEnd(), line);
+      const std::string_view text =
+          inFile ? std::string_view(lines.Bytes()).substr(lines.RowBegin(), line.size())
+                 : joined.emplace_back(std::move(line));
+      rowLines.push_back({text, lines.RowBegin(), lines.RowEnd(), lines.RowLine(), inFile});
+    }
+  } catch (...) {
+    linesFailure = std::current_exception();
+  }
+  Rows.reserve(rowLines.size());
+  for (size_t r = 0; r < rowLines.size(); ++r) Rows.push_back(UnreadRow());
+  try {
+    ReadRows(rowLines, lines.Bytes(), path, report);
+    if (linesFailure) std::rethrow_exception(linesFailure);
+  } catch (...) {
+    // The rows read so far stay; the file's bytes do not.
+    for (auto& row : Rows) row->CopyLineFrom(lines.Bytes());
+    throw;
+  }
+  auto layout = std::make_shared<tFileLayout>();
+  layout->Rows.reserve(rowLines.size());
+  for (const tRowLine& line : rowLines) layout->Rows.push_back({line.Begin, line.End});
+  layout->Bytes = lines.TakeBytes();
+  Layout = std::move(layout);
+}
+
+void tKVDTable::ReadRows(const std::vector<tRowLine>& lines, std::string_view bytes,
+                         const std::filesystem::path& path, const tProblemReport* report) {
+  // Rows read up to To, the first that fails, with that failure; and the failing cells of the
+  // rows read, for a report.
+  struct tPart {
+    size_t To;
+    std::exception_ptr Failure;
+    std::vector<EKVDTableError> Problems;
+  };
+  auto read = [&](size_t from, size_t to) {
+    tPart part{to, nullptr, {}};
+    tKVDTableRow scratch(*this);
+    for (size_t r = from; r < to; ++r) {
+      try {
+        ReadRowLine(r, lines[r], bytes, scratch, path, report ? &part.Problems : nullptr);
+      } catch (...) {
+        part.To = r;
+        part.Failure = std::current_exception();
+        break;
+      }
+    }
+    return part;
+  };
+  std::vector<tPart> parts;
+  // Fewer rows do not pay for a thread.
+  constexpr size_t twoThreadsFrom = 4096;
+  if (lines.size() < twoThreadsFrom) {
+    parts.push_back(read(0, lines.size()));
+  } else {
+    // The cells of both halves are read against the same lists, which then change no more.
+    for (const tKVDColumn& column : *Columns)
+      if (column.ValueList) column.ValueList->PrepareLookups(IsParameterClass(column.FieldClass));
+    const size_t half = lines.size() / 2;
+    auto secondHalf = std::async(std::launch::async, read, half, lines.size());
+    parts.push_back(read(0, half));
+    parts.push_back(secondHalf.get());
+  }
+  // As in turn: the problems of the rows before the first failure, in row order, then it.
+  for (tPart& part : parts) {
+    if (report)
+      for (const EKVDTableError& problem : part.Problems)
+        (*report)(problem, tSeverity::Error, path);
+    if (!part.Failure) continue;
+    Rows.resize(part.To + 1);
+    std::rethrow_exception(part.Failure);
+  }
+}
+
+void tKVDTable::ReadRowLine(size_t r, const tRowLine& line, std::string_view bytes,
                             tKVDTableRow& scratch, const std::filesystem::path& path,
-                            const tProblemReport* report) {
-  const bool inFile = StandsAsRead(lines.Bytes(), lines.RowBegin(), lines.RowEnd(), line);
+                            std::vector<EKVDTableError>* problems) {
+  tKVDTableRow& row = *Rows[r];
+  const int position = static_cast<int>(r);
   auto place = [&](EKVDTableError& e) {
-    e.SetRow(RowCount() - 1, RowName(RowCount() - 1));
+    e.SetRow(position, RowName(position));
     e.SetSourceTable(this);
     e.SetFileName(PathText(path));
-    e.SetRowLine(lines.RowLine(), line);
+    e.SetRowLine(line.Line, line.Text);
   };
   std::vector<EKVDTableError> failures;
   try {
-    row.ParseChecked(line, scratch, inFile ? lines.RowBegin() : tKVDTableRow::NotInFile,
-                     report ? &failures : nullptr);
+    row.ParseChecked(line.Text, scratch, line.InFile ? line.Begin : tKVDTableRow::NotInFile,
+                     problems ? &failures : nullptr);
   } catch (EKVDTableError& e) {
     place(e);
     throw;
   } catch (const EConvertError& e) {
     // A level count that is not an integer: still a conversion error, now with its place.
-    throw EConvertError(fmt::format("{}, row {}: {}", PathText(path), RowCount() - 1, e.what()));
+    throw EConvertError(fmt::format("{}, row {}: {}", PathText(path), position, e.what()));
   }
   // The file's bytes are the table's only once all rows are read: a row named now keeps its line.
-  if (!failures.empty()) row.CopyLineFrom(lines.Bytes());
+  if (!failures.empty()) row.CopyLineFrom(bytes);
   for (EKVDTableError& failure : failures) {
     place(failure);
-    (*report)(failure, tSeverity::Error, path);
+    problems->push_back(std::move(failure));
   }
 }
 

@@ -397,11 +397,23 @@ private:
   // The reading field of the column; anew, one that no cell was read into yet.
   tKVDField& ReadingField(int column, bool anew) const;
   std::unique_ptr<tKVDTableRow> UnreadRow() const;
-  // Reads the row line just read by lines into row, the last of Rows; a failure names path and
-  // the row.
-  void ReadRowLine(tKVDTableRow& row, std::string_view line, const tTableLineReader& lines,
-                   tKVDTableRow& scratch, const std::filesystem::path& path,
-                   const tProblemReport* report);
+  // A row line as the file gives it.
+  struct tRowLine {
+    std::string_view Text; // a view of the file's bytes when it stands there as read
+    size_t Begin, End;     // its bytes in the file, line ends included
+    int Line;              // the file's line where it begins, from 1
+    bool InFile;           // whether it stands in the file's bytes as read
+  };
+  // Reads the lines into Rows, one row each, in two halves on two threads when there are many.
+  // It ends as a reading in turn would: the report told of the failing cells of the rows before
+  // the first row that fails, then that row's failure raised, Rows cut after it.
+  void ReadRows(const std::vector<tRowLine>& lines, std::string_view bytes,
+                const std::filesystem::path& path, const tProblemReport* report);
+  // Reads row r's line into it, checking its cells with scratch; a failure names path and the
+  // row. With problems, a failing cell is added to them instead, placed, and the row kept as it
+  // reads.
+  void ReadRowLine(size_t r, const tRowLine& line, std::string_view bytes, tKVDTableRow& scratch,
+                   const std::filesystem::path& path, std::vector<EKVDTableError>* problems);
   // For each row, the row that first bears a name equal to its own under the name list's rule,
   // or -1 when the list does not find its name.
   std::vector<int> FirstRowsOfNames() const;

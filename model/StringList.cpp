@@ -233,6 +233,19 @@ const tStringList::tEntryNames& tStringList::EntryNames() const {
   return *KeptEntryNames;
 }
 
+void tStringList::PrepareLookups(bool entryNames) const {
+  if (entryNames) EntryNames();
+  // Attached lists are looked up by name; one attached twice, or to itself, is prepared once.
+  std::vector<const tStringList*> lists{this};
+  for (size_t k = 0; k < lists.size(); ++k) {
+    if (!lists[k]->IsSorted) lists[k]->BuildNameIndex();
+    for (int i = 0; i < lists[k]->Count(); ++i)
+      if (const tStringList* attached = lists[k]->ListAt(i);
+          attached && std::find(lists.begin(), lists.end(), attached) == lists.end())
+        lists.push_back(attached);
+  }
+}
+
 void tStringList::BuildNameIndex() const {
   if (Names) return;
   Names = std::make_unique<tNameIndex>();

@@ -83,6 +83,10 @@ public:
     std::vector<const tStringList*> Lists;
   };
   const tEntryNames& EntryNames() const;
+  // Builds now what the lookups above build when first asked: the name index of this list and
+  // of the lists attached to its entries, and with entryNames this list's EntryNames. Lookups
+  // from several threads at once then only read.
+  void PrepareLookups(bool entryNames) const;
   int IndexOfAttached(tAttached object) const;
   std::string_view NameAt(int i) const;
   // Everything after the first "=" of entry i; empty when it has none.

@@ -29,11 +29,6 @@ int ItemOf(int itemCode) {
   return itemCode % ItemCodeBase - 1;
 }
 
-bool IsParameterClass(const tKVDFieldClass* type) {
-  return type == &tKVDIntParams::ClassInfo || type == &tKVDUnitParams::ClassInfo ||
-         type == &tKVDFloatParams::ClassInfo;
-}
-
 // A field of the kind a control needs; the tags and the structure description must agree.
 template <class T, class F> T& FieldAs(F& field) {
   auto* typed = dynamic_cast<T*>(&field);

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace vorkant;
 
@@ -199,6 +200,65 @@ TEST(KVDTables, ConversionErrorsCarryTheirPlace) {
   }
 
   EXPECT_THROW(fx.table.LoadFromFile(dir.Path() / "absent.txt"), EInOutError);
+}
+
+// Many rows are read on two threads, yet a load ends as a reading in turn does: every byte kept,
+// or the first failing row named, the rows before it kept and none after it.
+TEST(KVDTables, ManyRowsLoadAsInTurn) {
+  constexpr int Rows = 6000;
+  // Row 4500 goes on on a second line, which the row keeps joined by a line feed.
+  auto table = [](std::map<int, std::string> cells) {
+    std::string text = "UNITS\t\t\r\n";
+    for (int r = 0; r < Rows; ++r) {
+      const std::string cell = cells.count(r) ? cells[r] : std::to_string(r);
+      text += fmt::format("r{}\t{}\t{}\r\n", r, cell, r == 4500 ? "f(1),\r\n g(2)" : "x");
+    }
+    return text;
+  };
+  TempDir dir;
+  const auto path = dir.Path() / "t.txt";
+  const std::string clean = table({});
+  WriteFile(path, clean);
+  TableFixture fx("UNITS", KindNamedRows, 3, {1});
+  fx.table.LoadFromFile(path);
+  ASSERT_EQ(fx.table.RowCount(), Rows);
+  EXPECT_EQ(fx.table.Row(4500).Format(), "r4500\t4500\tf(1),\n g(2)");
+  EXPECT_EQ(fx.table.Row(Rows - 1).Format(), "r5999\t5999\tx");
+  EXPECT_EQ(fx.table.FormatFile(), clean);
+
+  struct Case {
+    std::map<int, std::string> cells;
+    int failing; // the row named, or -1 for the lone carriage return of row 5500's line
+  } cases[] = {{{{1000, "bad"}, {4000, "bad"}}, 1000},
+               {{{3200, "bad"}, {5800, "bad"}}, 3200},
+               {{{5000, "bad"}, {5500, "5\r5"}}, 5000},
+               {{{5500, "5\r5"}}, -1}};
+  for (const Case& c : cases) {
+    WriteFile(path, table(c.cells));
+    try {
+      fx.table.LoadFromFile(path);
+      ADD_FAILURE() << c.failing;
+    } catch (const EKVDTableError& e) {
+      EXPECT_EQ(e.RowIndex(), c.failing);
+      EXPECT_EQ(e.ValueText(), "bad");
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(c.failing, -1) << e.what();
+    }
+    const int kept = c.failing < 0 ? 5500 : c.failing + 1;
+    ASSERT_EQ(fx.table.RowCount(), kept) << c.failing;
+    EXPECT_EQ(fx.table.Row(0).Format(), "r0\t0\tx");
+    EXPECT_EQ(fx.table.RowName(kept - 1), fmt::format("r{}", kept - 1));
+  }
+
+  // Told to a report, every failing cell is, in row order, and every row stays.
+  WriteFile(path, table({{4000, "bad"}, {1000, "bad"}}));
+  std::vector<int> told;
+  const tProblemReport report = [&](const std::exception& e, tSeverity, const auto&) {
+    told.push_back(dynamic_cast<const EKVDTableError&>(e).RowIndex());
+  };
+  fx.table.LoadFrom(tTextReader(path), path, &report);
+  EXPECT_EQ(told, (std::vector<int>{1000, 4000}));
+  EXPECT_EQ(fx.table.RowCount(), Rows);
 }
 
 TEST(KVDTables, FieldKeepsItsTextAndRefusesBadValues) {
