@@ -293,9 +293,11 @@ void tMassEditRule::tImpl::SetValues(int r, tRowCells& cells, tMassEditResult& r
         Read(a.Value, row);
         value = a.Value.Parser->Eval();
       }
+      // Read once: the table's reading field, which the next read of the column reuses.
+      const tKVDField& stored = row.ReadField(target.Column);
       auto& copy = cells.Copies[target.Column];
-      if (!copy) copy = CopyOf(row.ReadField(target.Column));
-      const std::string before = TextOf(row.ReadField(target.Column), target);
+      if (!copy) copy = CopyOf(stored);
+      const std::string before = TextOf(stored, target);
       if (!SetValue(*copy, target, *value)) continue;
       result.Changes.push_back(
           {r, table.RowName(r), target.Column, target.Label, before, TextOf(*copy, target)});
