@@ -15,21 +15,31 @@ enum : int {
   ParameterMorale = 19,
 };
 
-int Parameter(const tKVDTableRow& unit, int k) {
-  return dynamic_cast<const tKVDIntList&>(unit.Field(ColumnParameters)).GetItem(k);
-}
-
 bool AboveAndAtMost(int value, int above, int atMost) {
   return value > above && value <= atMost;
 }
 
 } // namespace
 
+int tTroopTraits::UnitClass() const {
+  if (!Class) Class = vorkant::UnitClass(Unit);
+  return *Class;
+}
+
+int tTroopTraits::Parameter(int k) const {
+  if (!Parameters) Parameters = &dynamic_cast<const tKVDIntList&>(Unit.Field(ColumnParameters));
+  return Parameters->GetItem(k);
+}
+
+int tTroopTraits::SupportRanks() const {
+  return Unit.Field(ColumnSupportRanks).IntValue();
+}
+
 // A parameter is read only once the class matches: a short parameter list fails only the units
 // whose class needs it.
-bool IsOfTroopClass(const tKVDTableRow& unit, tTroopClass troopClass) {
-  auto is = [&](int unitClass) { return UnitClass(unit) == unitClass; };
-  auto p = [&](int k) { return Parameter(unit, k); };
+bool IsOfTroopClass(const tTroopTraits& unit, tTroopClass troopClass) {
+  auto is = [&](int unitClass) { return unit.UnitClass() == unitClass; };
+  auto p = [&](int k) { return unit.Parameter(k); };
   switch (troopClass) {
   case TroopFastCavalry:
     return is(ClassCavalry) && p(ParameterRunSpeed) >= 26;
@@ -56,7 +66,7 @@ bool IsOfTroopClass(const tKVDTableRow& unit, tTroopClass troopClass) {
   case TroopHeavyInfantry:
     return is(ClassInfantry) && p(ParameterArmour) > 3;
   case TroopSpearInfantry:
-    return is(ClassInfantry) && unit.Field(ColumnSupportRanks).IntValue() > 0;
+    return is(ClassInfantry) && unit.SupportRanks() > 0;
   case TroopMissileInfantry:
     return is(ClassInfantry) && p(ParameterMissile) != 0;
   case TroopAssaultInfantry:
@@ -67,7 +77,11 @@ bool IsOfTroopClass(const tKVDTableRow& unit, tTroopClass troopClass) {
   return false;
 }
 
-tTroopClass FirstTroopClass(const tKVDTableRow& unit) {
+bool IsOfTroopClass(const tKVDTableRow& unit, tTroopClass troopClass) {
+  return IsOfTroopClass(tTroopTraits(unit), troopClass);
+}
+
+tTroopClass FirstTroopClass(const tTroopTraits& unit) {
   for (int c = 0; c < TroopAny; ++c)
     if (IsOfTroopClass(unit, static_cast<tTroopClass>(c))) return static_cast<tTroopClass>(c);
   return TroopAny;

@@ -1,6 +1,7 @@
 #include "TroopChart.h"
 
 #include "Dialogs.h"
+#include "QtText.h"
 
 #include <QAction>
 #include <QChart>
@@ -336,7 +337,7 @@ QString TTroopChart::TextAt(QPoint viewPosition) const {
 }
 
 QString TTroopChart::TroopText(const TTroopPoint& troop) const {
-  QStringList lines{troop.Name, AxisX->titleText() + ": " + NumberText(troop.Now.Cost)};
+  QStringList lines{ToQt(troop.Name), AxisX->titleText() + ": " + NumberText(troop.Now.Cost)};
   for (int v = 0; v < cbValue->count(); ++v) {
     const double value =
         v == RatingValue ? troop.Now.Values.Rating : troop.Now.Values.Statistics[v];

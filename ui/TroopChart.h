@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QChart;
@@ -33,9 +34,9 @@ struct TTroopPlace {
 };
 
 struct TTroopPoint {
-  int Position; // in the unit table
-  QString Name; // the plural name, shown on hovering
-  int Class;    // index into the class captions
+  int Position;     // in the unit table
+  std::string Name; // the plural name in Windows-1251, shown on hovering
+  int Class;        // index into the class captions
   TTroopPlace Now;
   std::optional<TTroopPlace> Base; // when compared, and the base has the troop
   bool New = false;                // compared, and the base lacks the troop

@@ -112,14 +112,14 @@ public:
       : Classes(classes.CheckedOrdinals()), Factions(factions.CheckedOrdinals()),
         Cultures(cultures.CheckedOrdinals()), Periods(periods.CheckedOrdinals()) {}
 
-  bool Passes(const tKVDTableRow& unit) const {
-    return PassesClass(unit) && PassesFaction(unit) && PassesCulture(unit) && PassesPeriod(unit);
+  bool Passes(const tKVDTableRow& unit, const tTroopTraits& traits) const {
+    return PassesClass(traits) && PassesFaction(unit) && PassesCulture(unit) && PassesPeriod(unit);
   }
 
 private:
   const std::vector<int> Classes, Factions, Cultures, Periods;
 
-  bool PassesClass(const tKVDTableRow& unit) const {
+  bool PassesClass(const tTroopTraits& unit) const {
     return AnyOf(Classes, [&](int item) {
       return item >= 0 && item < TroopClassCount &&
              IsOfTroopClass(unit, static_cast<tTroopClass>(item));
@@ -444,10 +444,12 @@ void TUnitTableEditor::RebuildList() {
       FillAgents(items);
       break;
     }
+    // Sorted before the list takes them, as the list's own stable sort would order them.
+    std::stable_sort(items.begin(), items.end(),
+                     [this](const auto& a, const auto& b) { return Compare(*a, *b) < 0; });
     QList<QTreeWidgetItem*> taken;
     for (std::unique_ptr<TUnitItem>& item : items) taken.append(item.release());
     lvUnits->addTopLevelItems(taken);
-    SortItems();
     lvUnits->setCurrentItem(nullptr);
   }
   ShowChart();
@@ -477,9 +479,10 @@ void TUnitTableEditor::FillUnits(TItems& items, const tRatingOptions& options) c
   const auto changes = RatingChanges(options);
   for (int i = 0; i < units.RowCount(); ++i) {
     const tKVDTableRow& unit = units.Row(i);
-    if (!IsTroop(unit) || !filter.Passes(unit)) continue;
+    const tTroopTraits traits(unit);
+    if (!IsTroop(unit) || !filter.Passes(unit, traits)) continue;
     TUnitItem& item = AddItem(items, i, tUnitText::Plural);
-    item.TroopClass = FirstTroopClass(unit);
+    item.TroopClass = FirstTroopClass(traits);
     item.Cost = unit.ReadField(ColumnRecruitCost).IntValue();
     ShowTroopValues(item, UnitValues(unit, options),
                     changes.empty() ? std::nullopt : changes[static_cast<size_t>(i)]);
@@ -608,7 +611,7 @@ void TUnitTableEditor::ShowChart() {
                               UnitValues(base, options)};
     }
     troops.push_back({item.Position,
-                      item.text(0),
+                      item.Caption,
                       item.TroopClass,
                       {item.Cost, item.Values},
                       basePlace,

@@ -498,6 +498,15 @@ private slots:
                      [&](const QString& a, const QString& b) { return value(a) > value(b); });
     units.ClickColumn(column);
     QCOMPARE(units.Keys(), expected);
+    // The list made anew, as a filter's click makes it, lists equal values in the table's order.
+    QStringList anew = expected;
+    std::sort(anew.begin(), anew.end(), [&](const QString& a, const QString& b) {
+      return units.Position(a) < units.Position(b);
+    });
+    std::stable_sort(anew.begin(), anew.end(),
+                     [&](const QString& a, const QString& b) { return value(a) > value(b); });
+    units.Frame.RebuildList();
+    QCOMPARE(units.Keys(), anew);
   }
 
   void ComparisonCarriesAcrossTabsUntilTheAgentsTab() {
