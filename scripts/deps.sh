@@ -6,7 +6,7 @@ VORKANT_PACKAGES=(
   fonts-dejavu-core libcsv-dev
   libgtest-dev libgmock-dev libbenchmark-dev libreoffice-calc-nogui
   desktop-file-utils help2man librsvg2-bin dpkg-dev file
-  libmuparser-dev
+  libmuparser-dev libmimalloc-dev
 )
 
 # Installs what dpkg does not report as installed; refreshes the package lists only then.
