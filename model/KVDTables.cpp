@@ -667,7 +667,7 @@ void tKVDTable::ReadRows(const std::vector<tRowLine>& lines, std::string_view by
   };
   std::vector<tPart> parts;
   // Fewer rows do not pay for a thread.
-  constexpr size_t twoThreadsFrom = 4096;
+  constexpr size_t twoThreadsFrom = 512;
   if (lines.size() < twoThreadsFrom) {
     parts.push_back(read(0, lines.size()));
   } else {
