@@ -98,6 +98,8 @@ public:
   // Where table and string files of a data folder are, with case-free lookup of each part.
   std::filesystem::path TableFilePath(const std::filesystem::path& dataFolder, int position) const;
   std::filesystem::path StringFilePath(const std::filesystem::path& dataFolder, int position) const;
+  // StringFilePath of every string file, in position order.
+  std::vector<std::filesystem::path> StringFilePaths(const std::filesystem::path& dataFolder) const;
 
   // Reads every table and string file of the folder; on failure the data set stays as it was.
   // A save into the folder that stopped part-way is finished first.

@@ -114,6 +114,13 @@ std::filesystem::path tKVDStructureData::StringFilePath(const std::filesystem::p
   return DataFilePath(dataFolder, List(ListStringFiles), StringFileName(position));
 }
 
+std::vector<std::filesystem::path>
+tKVDStructureData::StringFilePaths(const std::filesystem::path& dataFolder) const {
+  std::vector<std::filesystem::path> paths;
+  for (int i = 0; i < StringFileCount(); ++i) paths.push_back(StringFilePath(dataFolder, i));
+  return paths;
+}
+
 std::vector<std::string> tKVDStructureData::DataFileNames(int fileList) const {
   const tStringList& list = List(fileList);
   std::vector<std::string> names;
@@ -478,8 +485,7 @@ void tKVDStructureData::SaveDirectoryMaking(const std::filesystem::path& dataFol
   CompleteInterruptedSave(dataFolder);
   // The string files' texts are made on a second core while the tables are staged; a failure
   // still comes where a save in turn meets it.
-  std::vector<std::filesystem::path> stringPaths;
-  for (int i = 0; i < StringFileCount(); ++i) stringPaths.push_back(StringFilePath(dataFolder, i));
+  const std::vector<std::filesystem::path> stringPaths = StringFilePaths(dataFolder);
   auto stringContents = MakeAside(StringFileCount(), [this, &stringPaths](int i) {
     return FileContent(stringPaths[static_cast<size_t>(i)],
                        [&] { return StringFile(i).FormatFile(); });

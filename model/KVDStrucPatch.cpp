@@ -161,8 +161,7 @@ void tKVDStructureData::MakePatch(const std::filesystem::path& baseFolder, tIniP
   // The base string files need nothing the tables read: they are read on a second core while the
   // tables are. Failures still come in the order of a reading in turn: the tables', then each
   // string file's, its loading before its comparison.
-  std::vector<std::filesystem::path> stringPaths;
-  for (int i = 0; i < StringFileCount(); ++i) stringPaths.push_back(StringFilePath(baseFolder, i));
+  const std::vector<std::filesystem::path> stringPaths = StringFilePaths(baseFolder);
   auto baseStrings = MakeAside(StringFileCount(), [&stringPaths](int i) {
     auto file = std::make_unique<tKVDLocalisation>();
     file->LoadFromFile(stringPaths[static_cast<size_t>(i)]);
