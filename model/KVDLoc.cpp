@@ -29,10 +29,16 @@ std::string Concat(std::initializer_list<std::string_view> parts) {
 }
 
 // What keeps a text from standing between the double quotes of one line; empty when nothing.
+// One pass over the text: every stored string is checked, and most are short.
 std::string_view QuotingProblem(std::string_view text) {
-  if (Holds(text, "\"")) return "a double quote";
-  if (text.find_first_of("\r\n") != NotFound) return "a line end";
-  if (Holds(text, "\x1A")) return "the end-of-file byte 0x1A";
+  bool lineEnd = false, endOfFile = false;
+  for (char c : text) {
+    if (c == '"') return "a double quote";
+    lineEnd |= c == '\r' || c == '\n';
+    endOfFile |= c == '\x1A';
+  }
+  if (lineEnd) return "a line end";
+  if (endOfFile) return "the end-of-file byte 0x1A";
   return {};
 }
 
@@ -693,10 +699,15 @@ void tKVDLocalisation::Apply(const tStringList& diff) {
     std::string_view key = text.substr(0, NameEnd(text));
     CheckStorableValue(key, text.substr(key.size() + 1));
     if (SubListNamed(key)) RefuseClash(key, false);
-    // The difference's strings of a key replace all the key's strings here.
+    // The difference's strings of a key replace all the key's strings here; its first takes
+    // the place of the last of those.
     if (auto old = replaced.find(key); old != replaced.end()) {
-      for (const std::string& string : old->second) EntryList.Delete(EntryList.IndexOfText(string));
+      const std::vector<std::string>& strings = old->second;
+      for (size_t k = 0; k + 1 < strings.size(); ++k)
+        EntryList.Delete(EntryList.IndexOfText(strings[k]));
+      EntryList.Replace(EntryList.IndexOfText(strings.back()), std::string(text));
       replaced.erase(old);
+      continue;
     }
     EntryList.Add(std::string(text));
   }

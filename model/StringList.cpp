@@ -174,6 +174,21 @@ void tStringList::Delete(int i) {
   ++Changes;
 }
 
+int tStringList::Replace(int i, std::string text) {
+  At(i);
+  const tCollationHead head = IsSorted ? CollationHead(text) : tCollationHead{};
+  const bool staysInPlace = IsSorted && (i == 0 || Compare(At(i - 1), text, head) < 0) &&
+                            (i + 1 == Count() || Compare(At(i + 1), text, head) > 0);
+  if (!staysInPlace) {
+    Delete(i);
+    return Add(std::move(text));
+  }
+  At(i) = {std::move(text), {}, head};
+  DropNameIndex();
+  ++Changes;
+  return i;
+}
+
 void tStringList::Clear() {
   Entries.clear();
   DropNameIndex();

@@ -56,6 +56,9 @@ public:
   // instead of placing each.
   void AddAll(std::span<const tNewEntry> entries);
   void Delete(int i);
+  // Delete(i), then Add(text); a sorted list whose entry i gives way to a text that sorts at the
+  // same place changes that entry instead. Returns where the text stands.
+  int Replace(int i, std::string text);
   void Clear();
 
   int IndexOfText(std::string_view text) const;

@@ -66,13 +66,20 @@ std::filesystem::file_type TypeOf(mode_t mode) {
 }
 
 // A large file's bytes stay for as long as its data: first touching memory page by page costs
-// more than reading the file, and large pages are touched far fewer times.
-void AskForLargePages(std::string& room) {
-  constexpr uintptr_t LargePage = uintptr_t{1} << 21;
+// more than reading the file. Large pages are touched far fewer times, and the room is mapped in
+// one call instead of at each page the read first writes to (a kernel without that call maps
+// them as before).
+void PrepareRoom(std::string& room) {
+  constexpr uintptr_t Page = uintptr_t{1} << 12, LargePage = uintptr_t{1} << 21;
   const auto begin = reinterpret_cast<uintptr_t>(room.data());
-  const uintptr_t first = (begin + LargePage - 1) & ~(LargePage - 1);
-  const uintptr_t end = (begin + room.capacity()) & ~(LargePage - 1);
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  const uintptr_t end = begin + room.capacity();
+  auto advise = [&](uintptr_t pageSize, int advice) {
+    const uintptr_t first = (begin + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t last = end & ~(pageSize - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, advice);
+  };
+  advise(LargePage, MADV_HUGEPAGE);
+  advise(Page, MADV_POPULATE_WRITE);
 }
 
 std::string TooLarge() {
@@ -99,7 +106,7 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
     throw EInOutError(path, TooLarge());
   std::string content;
   content.reserve(static_cast<size_t>(status.st_size));
-  AskForLargePages(content);
+  PrepareRoom(content);
   char chunk[65536];
   for (;;) {
     const ssize_t n = ::read(descriptor, chunk, sizeof chunk);

@@ -357,6 +357,38 @@ TEST(StringList, AddingAllAtOnceEqualsAddingOneByOne) {
       }
 }
 
+// A replacement that sorts where the old entry stood, next to it, or elsewhere: texts that
+// differ in letter case or in characters the collation ignores sit side by side.
+TEST(StringList, ReplacingEqualsDeletingThenAdding) {
+  for (bool sorted : {false, true})
+    for (bool caseSensitive : {false, true}) {
+      const std::vector<std::string> texts = MixedTexts(600, 7);
+      tStringList replaced = Make({}, sorted, caseSensitive);
+      tStringList rebuilt = Make({}, sorted, caseSensitive);
+      for (int i = 0; i < 300; ++i) {
+        replaced.Add(texts[i]);
+        rebuilt.Add(texts[i]);
+      }
+      std::mt19937 random(3);
+      for (int step = 0; step < 600; ++step) {
+        const int at = static_cast<int>(random() % static_cast<unsigned>(replaced.Count()));
+        // The same text, a neighbour's, or another.
+        const std::string& text = step % 3 == 0 ? replaced.Item(at)
+                                  : step % 3 == 1
+                                      ? replaced.Item(std::min(at + 1, replaced.Count() - 1))
+                                      : texts[static_cast<size_t>(step)];
+        const std::string copy = text;
+        rebuilt.Delete(at);
+        const int added = rebuilt.Add(copy);
+        ASSERT_EQ(replaced.Replace(at, copy), added) << step;
+        ASSERT_EQ(Items(replaced), Items(rebuilt)) << sorted << caseSensitive << step;
+      }
+      for (const char* name : {"k", "K", "l\xB7", "a"})
+        EXPECT_EQ(replaced.IndexOfName(name), rebuilt.IndexOfName(name)) << name;
+      EXPECT_THROW(replaced.Replace(replaced.Count(), "x"), EListError);
+    }
+}
+
 TEST(StringList, SortingALongListKeepsEqualEntriesInTheirOrder) {
   for (bool caseSensitive : {false, true}) {
     const std::vector<std::string> texts = MixedTexts(40000, 5);
