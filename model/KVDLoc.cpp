@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <initializer_list>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vorkant {
@@ -202,22 +203,11 @@ bool SameStrings(const tStringList& a, const std::vector<int>& inA, const tStrin
                     [&](int i, int j) { return a.Item(i) == b.Item(j); });
 }
 
-using tReplacedStrings =
-    std::unordered_map<std::string, std::vector<std::string>, tTextHash, std::equal_to<>>;
-
-// Copies of the strings in entries of each key that the difference's strings name, in entry
-// order.
-tReplacedStrings StringsReplacedBy(const tStringList& diff, const tStringList& entries) {
-  tReplacedStrings replaced;
-  std::vector<int> strings;
-  for (int i = 0; i < diff.Count(); ++i) {
-    if (diff.ListAt(i) || replaced.contains(diff.NameAt(i))) continue;
-    StringsOfKey(entries, diff.NameAt(i), strings);
-    if (strings.empty()) continue;
-    std::vector<std::string>& copies = replaced[std::string(diff.NameAt(i))];
-    for (int k : strings) copies.push_back(entries.Item(k));
-  }
-  return replaced;
+// Replaces the strings of a key at those positions, in entry order, by text: all go, and text
+// takes the place of the last.
+void ReplaceStrings(tStringList& entries, const std::vector<int>& strings, std::string_view text) {
+  for (size_t k = strings.size() - 1; k-- > 0;) entries.Delete(strings[k]);
+  entries.Replace(strings.back() - static_cast<int>(strings.size() - 1), std::string(text));
 }
 
 // The strings of each key, in entry order; sub-lists are not among them.
@@ -686,9 +676,11 @@ void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& 
 }
 
 void tKVDLocalisation::Apply(const tStringList& diff) {
-  // Removed by their very texts: the lookup by name looks at two places only, which strings of
-  // a key in other letter case may fill.
-  auto replaced = StringsReplacedBy(diff, EntryList);
+  // The difference's strings of a key replace all the key's strings here, found by their run
+  // (the lookup by name looks at two places only, which strings of a key in other letter case
+  // may fill) when its first string comes; the key's further strings join it.
+  std::unordered_set<std::string_view> replacedKeys;
+  std::vector<int> strings;
   for (int i = 0; i < diff.Count(); ++i) {
     // A sub-list is known by its name; its entry's text is always NAME=_.
     if (const tStringList* items = diff.ListAt(i)) {
@@ -699,15 +691,12 @@ void tKVDLocalisation::Apply(const tStringList& diff) {
     std::string_view key = text.substr(0, NameEnd(text));
     CheckStorableValue(key, text.substr(key.size() + 1));
     if (SubListNamed(key)) RefuseClash(key, false);
-    // The difference's strings of a key replace all the key's strings here; its first takes
-    // the place of the last of those.
-    if (auto old = replaced.find(key); old != replaced.end()) {
-      const std::vector<std::string>& strings = old->second;
-      for (size_t k = 0; k + 1 < strings.size(); ++k)
-        EntryList.Delete(EntryList.IndexOfText(strings[k]));
-      EntryList.Replace(EntryList.IndexOfText(strings.back()), std::string(text));
-      replaced.erase(old);
-      continue;
+    if (replacedKeys.insert(key).second) {
+      StringsOfKey(EntryList, key, strings);
+      if (!strings.empty()) {
+        ReplaceStrings(EntryList, strings, text);
+        continue;
+      }
     }
     EntryList.Add(std::string(text));
   }
