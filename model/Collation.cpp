@@ -327,7 +327,25 @@ int CompareTexts(std::string_view a, tCollationHead headA, std::string_view b, t
 }
 
 tPrimaryPrefix::tPrimaryPrefix(std::string_view prefix)
-    : Prefix(prefix), InTables(Untroubled(prefix)) {}
+    : Prefix(prefix), InTables(Untroubled(prefix)) {
+  if (!InTables) return;
+  tWeightReader primaries(prefix, Weights().Primary);
+  std::uint32_t weight = 0;
+  for (int n = 0; n < 16 && (weight = primaries.Next()) != 0; ++n) {
+    std::uint64_t& half = n < 8 ? Head.High : Head.Low;
+    std::uint64_t& bytes = n < 8 ? HeadBytes.High : HeadBytes.Low;
+    const int shift = 8 * (7 - n % 8);
+    half |= std::uint64_t{weight} << shift;
+    bytes |= std::uint64_t{0xFF} << shift;
+  }
+}
+
+bool tPrimaryPrefix::Begins(std::string_view text, tCollationHead head) const {
+  const bool headsPart =
+      InTables && head.Usable() &&
+      ((head.High & HeadBytes.High) != Head.High || (head.Low & HeadBytes.Low) != Head.Low);
+  return !headsPart && Begins(text);
+}
 
 // Equal leading bytes give equal weights, so only what follows them is read.
 bool tPrimaryPrefix::Begins(std::string_view text) const {

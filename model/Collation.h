@@ -39,10 +39,14 @@ public:
   explicit tPrimaryPrefix(std::string_view prefix);
   // Whether the primary weights of text begin with all those of the prefix.
   bool Begins(std::string_view text) const;
+  // The same for a text given with its head, which tells most texts apart at once.
+  bool Begins(std::string_view text, tCollationHead head) const;
 
 private:
   std::string_view Prefix;
   bool InTables; // whether the byte tables give its weights
+  // The prefix's weights among the first sixteen, placed as in a head, and the bytes they fill.
+  tCollationHead Head, HeadBytes;
 };
 
 // A byte string that two texts share exactly when CompareTexts calls them equal without case;

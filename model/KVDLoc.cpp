@@ -181,7 +181,7 @@ private:
   // An entry of the very name is in the run without reading its weights.
   bool InRun(const tStringList& entries, int i) const {
     const std::string& text = entries.Item(i);
-    return IsStringOf(text, Key) || Run.Begins(text);
+    return IsStringOf(text, Key) || Run.Begins(text, entries.HeadAt(i));
   }
 
   // Those from first on: each before at, from at on while the run goes on.
@@ -668,7 +668,7 @@ void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& 
     const tStringsOfKey stringsOfKey(NameAt(i));
     stringsOfKey.FromFirst(EntryList, i, mine);
     for (int k : mine) dealtWith[static_cast<size_t>(k)] = true;
-    while (b < base.Count() && EntryList.CompareTexts(base.EntryList.Item(b), text) < 0) ++b;
+    while (b < base.Count() && EntryList.CompareEntries(i, base.EntryList, b) > 0) ++b;
     stringsOfKey.Around(base.EntryList, b, theirs);
     if (!SameStrings(EntryList, mine, base.EntryList, theirs))
       for (int k : mine) out.Add(EntryList.Item(k));

@@ -553,6 +553,14 @@ int tStringList::CompareTexts(std::string_view a, std::string_view b) const {
   return vorkant::CompareTexts(a, b, IsCaseSensitive);
 }
 
+int tStringList::CompareEntries(int i, const tStringList& other, int j) const {
+  return vorkant::CompareTexts(Item(i), HeadAt(i), other.Item(j), other.HeadAt(j), IsCaseSensitive);
+}
+
+tCollationHead tStringList::HeadAt(int i) const {
+  return IsSorted ? At(i).Head : tCollationHead::None();
+}
+
 bool tStringList::SameText(std::string_view a, std::string_view b) const {
   return IsCaseSensitive ? a == b : CompareTexts(a, b) == 0;
 }

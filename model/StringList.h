@@ -111,6 +111,10 @@ public:
   bool CaseSensitive() const { return IsCaseSensitive; }
   void SetCaseSensitive(bool caseSensitive);
   int CompareTexts(std::string_view a, std::string_view b) const;
+  // CompareTexts of entry i and entry j of other; sorted lists lend the entries' heads.
+  int CompareEntries(int i, const tStringList& other, int j) const;
+  // The collation head of entry i of a sorted list; none for an unsorted list.
+  tCollationHead HeadAt(int i) const;
   // Grows with every change of the entries, their texts and attached objects, and their order:
   // an equal count means the list was not changed in between.
   std::uint64_t ChangeCount() const { return Changes; }

@@ -124,6 +124,7 @@ TEST(Collation, TextsWhosePrimaryWeightsAPrefixBeginsFollowOneAnother) {
     for (const auto& [key, text] : ordered) {
       const bool begins = run.Begins(text);
       ASSERT_EQ(begins, IcuPrimaries(text).starts_with(primaries)) << prefix << " | " << text;
+      ASSERT_EQ(run.Begins(text, CollationHead(text)), begins) << prefix << " | " << text;
       if (text.starts_with(prefix)) ASSERT_TRUE(begins) << prefix << " | " << text;
       runs += begins && !inRun;
       inRun = begins;
