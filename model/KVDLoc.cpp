@@ -707,8 +707,10 @@ void tKVDLocalisation::SetValue(std::string_view key, std::string_view value) {
   std::string text = Concat({key, "=", value});
   // The very text is there: deleting another string of a repeated key would lose it.
   if (int same = EntryList.IndexOfText(text); same >= 0 && !SubListAt(same)) return;
-  if (int old = FindName(key, false); old >= 0) EntryList.Delete(old);
-  EntryList.Add(std::move(text));
+  if (int old = FindName(key, false); old >= 0)
+    EntryList.Replace(old, std::move(text));
+  else
+    EntryList.Add(std::move(text));
 }
 
 void tKVDLocalisation::ReplaceString(std::string_view oldText, std::string_view newValue) {
@@ -717,8 +719,7 @@ void tKVDLocalisation::ReplaceString(std::string_view oldText, std::string_view 
   CheckStorableValue(key, newValue);
   int old = EntryList.IndexOfText(oldText);
   if (old < 0 || SubListAt(old)) return SetValue(key, newValue);
-  EntryList.Delete(old);
-  EntryList.Add(Concat({key, "=", newValue}));
+  EntryList.Replace(old, Concat({key, "=", newValue}));
 }
 
 void tKVDLocalisation::RemoveString(std::string_view text) {
