@@ -554,11 +554,16 @@ int tStringList::CompareTexts(std::string_view a, std::string_view b) const {
 }
 
 int tStringList::CompareEntries(int i, const tStringList& other, int j) const {
-  return vorkant::CompareTexts(Item(i), HeadAt(i), other.Item(j), other.HeadAt(j), IsCaseSensitive);
+  const Entry &a = At(i), &b = other.At(j);
+  return vorkant::CompareTexts(a.Text, HeadOf(a), b.Text, other.HeadOf(b), IsCaseSensitive);
 }
 
 tCollationHead tStringList::HeadAt(int i) const {
-  return IsSorted ? At(i).Head : tCollationHead::None();
+  return HeadOf(At(i));
+}
+
+tCollationHead tStringList::HeadOf(const Entry& entry) const {
+  return IsSorted ? entry.Head : tCollationHead::None();
 }
 
 bool tStringList::SameText(std::string_view a, std::string_view b) const {

@@ -147,6 +147,7 @@ private:
 
   const Entry& At(int i) const;
   Entry& At(int i);
+  tCollationHead HeadOf(const Entry& entry) const;
   int Compare(const Entry& entry, std::string_view text, tCollationHead head) const;
   int Compare(const Entry& a, const Entry& b) const;
   int Insert(Entry entry);
