@@ -692,10 +692,6 @@ void TUnitTableEditor::SortList() {
     auto& item = static_cast<TUnitItem&>(*lvUnits->topLevelItem(i));
     item.SortValue = SortValue(item);
   }
-  SortItems();
-}
-
-void TUnitTableEditor::SortItems() {
   lvUnits->sortItems(0, Qt::AscendingOrder);
 }
 

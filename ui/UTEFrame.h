@@ -109,7 +109,7 @@ private:
   // The options checked in clbCalc now.
   tRatingOptions RatingOptions() const;
 
-  // The fills give each item the value the comparison in force orders it by (SortItems).
+  // The fills give each item the value the comparison in force orders it by (Compare).
   void FillUnits(TItems& items, const tRatingOptions& options) const;
   void FillShips(TItems& items, const tRatingOptions& options) const;
   void FillAgents(TItems& items);
@@ -134,8 +134,6 @@ private:
   void ReadBaseData();
   // By the comparison in force, each item's value computed anew; equal items keep their order.
   void SortList();
-  // By the values the items were given.
-  void SortItems();
 
   // The unit's names, when the user changed them in the editor.
   void AddPendingChanges(tKVDEdit& edit) const override;
