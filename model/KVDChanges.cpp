@@ -99,7 +99,8 @@ private:
       const int at = !before || j < count ? j : count++;
       if (at >= after->Count()) break;
       Add({tChangeKind::SubListItem, i, -1, file, std::string(key), at, "",
-           at < baseCount ? before->Item(at) : "", after->Item(at), at >= baseCount});
+           std::string(at < baseCount ? before->Item(at) : ""), std::string(after->Item(at)),
+           at >= baseCount});
     }
   }
 };
@@ -146,7 +147,7 @@ std::optional<std::string> TextAt(const tDataView& data, const tDataChange& plac
   }
   const tStringList* items = strings.SubListNamed(place.Place);
   if (!items || place.Index >= items->Count()) return std::nullopt;
-  return items->Item(place.Index);
+  return std::string(items->Item(place.Index));
 }
 
 std::vector<tPatchConflict> FindConflicts(const std::vector<std::vector<tDataChange>>& patches) {

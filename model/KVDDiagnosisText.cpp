@@ -14,8 +14,8 @@ tProblemPlace tKVDStructureData::CellPlace(const EKVDTableError& error) const {
   const tKVDTable* table = error.SourceTable();
   const tStringList& fields = List(FieldLists[table ? table->Kind() : KindNamedRows]);
   const int column = error.ColumnIndex();
-  const std::string definitionEntry =
-      column >= 0 && column < fields.Count() ? fields.Item(column) : "";
+  const std::string_view definitionEntry =
+      column >= 0 && column < fields.Count() ? fields.Item(column) : std::string_view();
   std::string_view definition = DelimitedField(definitionEntry, 2, '=');
   tProblemPlace place = PlaceIn(error.FileName(), error.LineNumber(), error.RowName());
   place.LineColumn = error.LineColumn();

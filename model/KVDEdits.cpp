@@ -28,7 +28,7 @@ template <typename T> const T& Pick(const T& before, const T& after, bool forwar
 std::vector<std::string> ItemsOf(const tStringList& list) {
   std::vector<std::string> items;
   items.reserve(static_cast<size_t>(list.Count()));
-  for (int i = 0; i < list.Count(); ++i) items.push_back(list.Item(i));
+  for (int i = 0; i < list.Count(); ++i) items.emplace_back(list.Item(i));
   return items;
 }
 

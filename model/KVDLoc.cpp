@@ -23,12 +23,6 @@ bool Holds(std::string_view text, std::string_view part) {
   return text.find(part) != NotFound;
 }
 
-std::string Concat(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (std::string_view part : parts) text.append(part);
-  return text;
-}
-
 // What keeps a text from standing between the double quotes of one line; empty when nothing.
 // One pass over the text: every stored string is checked, and most are short.
 std::string_view QuotingProblem(std::string_view text) {
@@ -121,11 +115,11 @@ size_t NameEnd(std::string_view text) {
 
 // Adds to out the entry of a sub-list whose items differ from the base's at the same position,
 // "№" standing for each equal item; a base without that sub-list gets all items.
-void AddSubListDifference(tKVDDifference& out, std::string_view name, const std::string& text,
+void AddSubListDifference(tKVDDifference& out, std::string_view name, std::string_view text,
                           const tStringList& items, const tStringList* base) {
   tStringList* changed = base ? nullptr : &out.AddSubList(text);
   for (int j = 0; j < items.Count(); ++j) {
-    const std::string& item = items.Item(j);
+    const std::string_view item = items.Item(j);
     if (base && j < base->Count() && item == base->Item(j)) {
       if (changed) changed->Add(std::string(UnchangedMarker));
       continue;
@@ -180,7 +174,7 @@ private:
 
   // An entry of the very name is in the run without reading its weights.
   bool InRun(const tStringList& entries, int i) const {
-    const std::string& text = entries.Item(i);
+    const std::string_view text = entries.Item(i);
     return IsStringOf(text, Key) || Run.Begins(text, entries.HeadAt(i));
   }
 
@@ -515,9 +509,9 @@ void tKVDDifference::Clear() {
   SubLists.clear();
 }
 
-tStringList& tKVDDifference::AddSubList(std::string text) {
+tStringList& tKVDDifference::AddSubList(std::string_view text) {
   tStringList& list = SubLists.emplace_back();
-  EntryList.AddWithObject(std::move(text), &list);
+  EntryList.AddWithObject(text, &list);
   return list;
 }
 
@@ -641,7 +635,7 @@ void tKVDLocalisation::Filter(tStringList& out, std::string_view keyPattern,
   for (int i = 0; i < Count(); ++i) {
     if (SubListAt(i)) continue;
     if (!keyPattern.empty() && !ContainsTextIgnoreCase(NameAt(i), keyPattern)) continue;
-    const std::string& text = EntryList.Item(i);
+    const std::string_view text = EntryList.Item(i);
     if (!valuePattern.empty() && !ContainsTextIgnoreCase(text, valuePattern)) continue;
     out.Add(text);
   }
@@ -653,7 +647,7 @@ void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& 
   std::vector<bool> dealtWith(static_cast<size_t>(Count())); // the strings of keys met before
   int b = 0; // the first entry of base not below entry i
   for (int i = 0; i < Count(); ++i) {
-    const std::string& text = EntryList.Item(i);
+    const std::string_view text = EntryList.Item(i);
     if (const tStringList* items = SubListAt(i)) {
       // Found by its very entry text, NAME=_ (see FindName); a base that holds strings under the
       // name has no such sub-list.
@@ -773,7 +767,7 @@ void tKVDLocalisation::ApplySubList(std::string_view name, const tStringList& it
   if (int i = FindName(name, true); i >= 0) {
     tStringList& target = *SubListAt(i);
     for (int j = 0; j < items.Count(); ++j) {
-      const std::string& item = items.Item(j);
+      const std::string_view item = items.Item(j);
       if (item == UnchangedMarker) continue;
       if (j < target.Count())
         target.SetItem(j, item);

@@ -23,9 +23,9 @@ class tKVDDifference {
 public:
   const tStringList& Entries() const { return EntryList; }
   void Clear();
-  void Add(std::string text) { EntryList.Add(std::move(text)); }
+  void Add(std::string_view text) { EntryList.Add(text); }
   // Adds the entry with a new, empty list attached and returns that list.
-  tStringList& AddSubList(std::string text);
+  tStringList& AddSubList(std::string_view text);
 
 private:
   tStringList EntryList;

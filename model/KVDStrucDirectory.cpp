@@ -460,7 +460,7 @@ void tKVDStructureData::TakeDisplayNames(
                                      "out of bounds ({})",
                                      StringFileName(source.StringFile), source.Key, item,
                                      list.NameAt(k), item));
-      list.SetItem(k, std::string(list.NameAt(k)) + "=" + items->Item(item));
+      list.SetItem(k, Concat({list.NameAt(k), "=", items->Item(item)}));
     }
   }
 }

@@ -99,7 +99,7 @@ void tKVDStructureData::ScanStartPositions(const std::filesystem::path& path) {
   if (std::string shared = SharedDataFile(tableNames, stringNames); !shared.empty())
     throw EConvertError(fmt::format("{}: {}", PathText(path), shared));
   tStringList& factions = List(ListFactions);
-  std::string fixed[2] = {factions.Item(0), factions.Item(1)};
+  std::string fixed[2] = {std::string(factions.Item(0)), std::string(factions.Item(1))};
   factions.Clear();
   for (std::string& entry : fixed) factions.Add(std::move(entry));
   for (const std::string& name : found.Factions) factions.Add(name + "=");

@@ -861,7 +861,7 @@ std::string tKVDTable::FormatInLayout() const {
 std::string tKVDTable::FormatAnew() const {
   tTextWriter out;
   auto writeNotices = [&] {
-    for (int i = 0; i < Notices.Count(); ++i) out.WriteLine("; " + Notices.Item(i));
+    for (int i = 0; i < Notices.Count(); ++i) out.WriteLine(Concat({"; ", Notices.Item(i)}));
   };
   if (TableKind == KindFixedRows) {
     out.WriteLine(HeaderText());
@@ -1023,7 +1023,7 @@ bool tKVDTable::Apply(const tStringList& lines, std::vector<std::string>* skippe
   std::vector<bool> applied(Rows.size(), false);
   bool allNamed = true;
   for (int i = 0; i < lines.Count(); ++i) {
-    const std::string& line = lines.Item(i);
+    const std::string_view line = lines.Item(i);
     size_t eq = line.find('=');
     std::string_view name = std::string_view(line).substr(0, eq);
     int row = eq == std::string::npos ? -1 : RowIndexOf(name);

@@ -43,6 +43,33 @@ template <typename Work> void InTwoHalves(size_t count, Work work) {
 
 } // namespace
 
+std::string_view tTextBlocks::Keep(std::initializer_list<std::string_view> parts) {
+  size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  if (size == 0) return {};
+  if (size > Left) {
+    LastBlock = std::max(size, std::clamp(2 * LastBlock, FirstBlock, LargestBlock));
+    Free = Blocks.emplace_back(std::make_unique_for_overwrite<char[]>(LastBlock)).get();
+    Left = LastBlock;
+  }
+  char* const text = Free;
+  for (std::string_view part : parts) Free = std::copy(part.begin(), part.end(), Free);
+  Left -= size;
+  return {text, size};
+}
+
+void tTextBlocks::Adopt(tTextBlocks& other) {
+  Blocks.insert(Blocks.end(), std::make_move_iterator(other.Blocks.begin()),
+                std::make_move_iterator(other.Blocks.end()));
+  other.Clear();
+}
+
+void tTextBlocks::Clear() {
+  Blocks.clear();
+  Free = nullptr;
+  Left = LastBlock = 0;
+}
+
 const tStringList::Entry& tStringList::At(int i) const {
   if (i < 0 || i >= Count()) IndexError(i);
   return Entries[static_cast<size_t>(i)];
@@ -53,13 +80,13 @@ tStringList::Entry& tStringList::At(int i) {
   return Entries[static_cast<size_t>(i)];
 }
 
-const std::string& tStringList::Item(int i) const {
+std::string_view tStringList::Item(int i) const {
   return At(i).Text;
 }
 
-void tStringList::SetItem(int i, std::string text) {
+void tStringList::SetItem(int i, std::string_view text) {
   if (IsSorted) throw EListError("Operation not allowed on sorted list");
-  At(i).Text = std::move(text);
+  At(i).Text = Texts.Keep(text);
   DropNameIndex();
   ++Changes;
 }
@@ -83,15 +110,15 @@ int tStringList::IntegerAt(int i) const {
   return n ? *n : -1;
 }
 
-int tStringList::AddWithObject(std::string text, tAttached object) {
+int tStringList::AddWithObject(std::string_view text, tAttached object) {
   ++Changes;
   if (!IsSorted) {
-    Entries.push_back({std::move(text), object, {}});
+    Entries.push_back({Texts.Keep(text), object, {}});
     if (Names) IndexName(Count() - 1);
     return Count() - 1;
   }
   const tCollationHead head = CollationHead(text);
-  return Insert({std::move(text), object, head});
+  return Insert({Texts.Keep(text), object, head});
 }
 
 // Where a sorted list places the entry; an equal entry listed already keeps its place instead.
@@ -102,40 +129,41 @@ int tStringList::Insert(Entry entry) {
 }
 
 void tStringList::AddAll(std::span<const tNewEntry> added) {
+  std::vector<tNewEntry> kept;
+  kept.reserve(added.size());
+  for (const tNewEntry& entry : added) kept.push_back({Texts.Keep(entry.Text), entry.Object});
+  AddKept(kept);
+}
+
+void tStringList::AddAll(std::span<const tNewEntry> added, tTextBlocks& texts) {
+  Texts.Adopt(texts);
+  AddKept(added);
+}
+
+void tStringList::AddKept(std::span<const tNewEntry> added) {
   Changes += added.size();
   if (!IsSorted) {
     const int first = Count();
-    Entries.append(added.size(), [&](size_t k) {
-      return Entry{std::string(added[k].Text), added[k].Object, {}};
-    });
+    Entries.append(added.size(),
+                   [&](size_t k) { return Entry{added[k].Text, added[k].Object, {}}; });
     if (Names)
       for (int i = first; i < Count(); ++i) IndexName(i);
   } else if (added.size() * 32 < Entries.size()) {
     // A few entries are placed one by one.
     for (const tNewEntry& entry : added)
-      Insert({std::string(entry.Text), entry.Object, CollationHead(entry.Text)});
+      Insert({entry.Text, entry.Object, CollationHead(entry.Text)});
   } else {
     MergeIn(added);
   }
 }
 
 void tPendingEntries::Add(std::initializer_list<std::string_view> textParts, tAttached object) {
-  size_t size = 0;
-  for (std::string_view part : textParts) size += part.size();
-  if (TextBlocks.empty() || TextBlocks.back().capacity() - TextBlocks.back().size() < size)
-    TextBlocks.emplace_back().reserve(std::max(size, BlockSize));
-  std::string& block = TextBlocks.back();
-  const size_t at = block.size();
-  for (std::string_view part : textParts) block.append(part);
-  Entries.push_back({std::string_view(block).substr(at), object});
+  Entries.push_back({Texts.Keep(textParts), object});
 }
 
 void tPendingEntries::AddTo(tStringList& list) {
-  list.AddAll(Entries);
+  list.AddAll(Entries, Texts);
   Entries.clear();
-  if (TextBlocks.empty()) return;
-  TextBlocks.resize(1);
-  TextBlocks.front().clear();
 }
 
 // Of added entries equal to each other the first is kept, and none equal to a listed one: the
@@ -150,10 +178,9 @@ void tStringList::MergeIn(std::span<const tNewEntry> added) {
   const tSortItem* runStart = nullptr;
   for (size_t k = 0; k < items.size(); ++k) {
     const tSortItem& item = items[k];
-    // The added entries come in collation order, from all over: fetched ahead, their texts are
-    // in the cache when they are copied.
+    // The added entries come in collation order, from all over: fetched ahead, they are in the
+    // cache when they are compared.
     if (k + 16 < items.size()) __builtin_prefetch(&added[items[k + 16].Position]);
-    if (k + 8 < items.size()) __builtin_prefetch(added[items[k + 8].Position].Text.data());
     if (runStart && Compare(*runStart, item, textOf) == 0) continue;
     runStart = &item;
     const tNewEntry& entry = added[item.Position];
@@ -161,7 +188,7 @@ void tStringList::MergeIn(std::span<const tNewEntry> added) {
     while (next != listed.end() && (c = Compare(**next, entry.Text, item.Head)) < 0)
       merged.push_back(std::move(**next++));
     if (next == listed.end() || c != 0)
-      merged.push_back({std::string(entry.Text), entry.Object, item.Head});
+      merged.push_back({entry.Text, entry.Object, item.Head});
   }
   for (; next != listed.end(); ++next) merged.push_back(std::move(**next));
   Entries = std::move(merged);
@@ -174,16 +201,16 @@ void tStringList::Delete(int i) {
   ++Changes;
 }
 
-int tStringList::Replace(int i, std::string text) {
+int tStringList::Replace(int i, std::string_view text) {
   At(i);
   const tCollationHead head = IsSorted ? CollationHead(text) : tCollationHead{};
   const bool staysInPlace = IsSorted && (i == 0 || Compare(At(i - 1), text, head) < 0) &&
                             (i + 1 == Count() || Compare(At(i + 1), text, head) > 0);
   if (!staysInPlace) {
     Delete(i);
-    return Add(std::move(text));
+    return Add(text);
   }
-  At(i) = {std::move(text), {}, head};
+  At(i) = {Texts.Keep(text), {}, head};
   DropNameIndex();
   ++Changes;
   return i;
@@ -191,6 +218,7 @@ int tStringList::Replace(int i, std::string text) {
 
 void tStringList::Clear() {
   Entries.clear();
+  Texts.Clear();
   DropNameIndex();
   ++Changes;
 }
@@ -298,8 +326,8 @@ bool tStringList::NameKey(std::string_view name, std::string& key) const {
 
 // Entries without "=" have no name; an entry whose name is indexed already stays second.
 void tStringList::IndexName(int i) const {
-  const std::string& text = Item(i);
-  if (text.find('=') == std::string::npos) return;
+  const std::string_view text = Item(i);
+  if (text.find('=') == std::string_view::npos) return;
   thread_local std::string key;
   if (NameKey(NameOf(text), key)) {
     const int first = Names->Keyed.try_emplace(key, i).first->second;
@@ -454,7 +482,7 @@ void tStringList::SplitCommaText(std::string_view text) {
       while (i < n && !IsBlankOrControl(text[i]) && text[i] != ',') ++i;
       item.assign(text.substr(from, i - from));
     }
-    Add(std::move(item));
+    Add(item);
     skipBlanks();
     if (i < n && text[i] == ',') {
       if (i == n - 1) Add({});

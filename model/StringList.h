@@ -8,7 +8,6 @@
 #include "TextHelpers.h"
 
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -23,6 +22,26 @@ namespace vorkant {
 
 class tStringList;
 
+// Room for texts that never moves: a text kept here stays where it is until Clear, so a list's
+// entries view their texts instead of owning a copy each, and texts gathered for a list pass to
+// it without being copied again. Blocks grow from small to large, so a list of a few short
+// entries holds little room.
+class tTextBlocks {
+public:
+  // A copy of the parts one after another.
+  std::string_view Keep(std::initializer_list<std::string_view> parts);
+  std::string_view Keep(std::string_view text) { return Keep({text}); }
+  // Takes the blocks of other over, with what they hold; other is left empty.
+  void Adopt(tTextBlocks& other);
+  void Clear();
+
+private:
+  static constexpr size_t FirstBlock = 64, LargestBlock = size_t{1} << 16;
+  std::vector<std::unique_ptr<char[]>> Blocks;
+  char* Free = nullptr;
+  size_t Left = 0, LastBlock = 0;
+};
+
 // What an entry may carry: nothing, a borrowed list (sub-lists, named lists, name lists), or an
 // integer (row numbers of row-name lists).
 using tAttached = std::variant<std::monostate, tStringList*, std::int32_t>;
@@ -36,8 +55,8 @@ public:
   tStringList& operator=(tStringList&&) = default;
 
   int Count() const { return static_cast<int>(Entries.size()); }
-  const std::string& Item(int i) const;
-  void SetItem(int i, std::string text);
+  std::string_view Item(int i) const;
+  void SetItem(int i, std::string_view text);
   tAttached ObjectAt(int i) const;
   void SetObjectAt(int i, tAttached object);
   // The attached list of entry i, or nullptr when it carries none.
@@ -45,8 +64,8 @@ public:
   // The attached integer of entry i, or -1 when it carries none.
   int IntegerAt(int i) const;
 
-  int Add(std::string text) { return AddWithObject(std::move(text), {}); }
-  int AddWithObject(std::string text, tAttached object);
+  int Add(std::string_view text) { return AddWithObject(text, {}); }
+  int AddWithObject(std::string_view text, tAttached object);
   // An entry to add, whose text AddAll copies.
   struct tNewEntry {
     std::string_view Text;
@@ -55,10 +74,12 @@ public:
   // Adds the entries as AddWithObject would, one after another; a sorted list sorts them once
   // instead of placing each.
   void AddAll(std::span<const tNewEntry> entries);
+  // The same for entries whose texts are kept in texts: the list takes them over uncopied.
+  void AddAll(std::span<const tNewEntry> entries, tTextBlocks& texts);
   void Delete(int i);
   // Delete(i), then Add(text); a sorted list whose entry i gives way to a text that sorts at the
   // same place changes that entry instead. Returns where the text stands.
-  int Replace(int i, std::string text);
+  int Replace(int i, std::string_view text);
   void Clear();
 
   int IndexOfText(std::string_view text) const;
@@ -121,13 +142,14 @@ public:
 
 private:
   struct Entry {
-    std::string Text;
+    std::string_view Text; // kept in Texts
     tAttached Object;
     tCollationHead Head; // kept while the list is sorted
   };
   using tEntryRefs = std::vector<Entry*>;
 
   ChunkedSequence<Entry> Entries;
+  tTextBlocks Texts;
   bool IsSorted = false;
   bool IsCaseSensitive = false;
   std::uint64_t Changes = 0;
@@ -162,6 +184,8 @@ private:
   int Compare(const tSortItem& x, const tSortItem& y, const TextOf& textOf) const;
   template <typename TextOf> void Sort(std::vector<tSortItem>& items, const TextOf& textOf) const;
   static void Permute(const tEntryRefs& at, const std::vector<tSortItem>& order);
+  // Adds entries whose texts are kept in Texts already.
+  void AddKept(std::span<const tNewEntry> added);
   void MergeIn(std::span<const tNewEntry> added);
   void SortEntries();
   void DropNameIndex();
@@ -181,20 +205,18 @@ private:
 std::string_view EntryDisplayText(const tStringList& list, int i);
 
 // Entries gathered to join a list at once (AddAll), which sorts them once instead of placing
-// each; their texts are kept in blocks that never move until then.
+// each; the list takes their texts over as they are kept.
 class tPendingEntries {
 public:
   // The entry whose text is the parts one after another.
   void Add(std::initializer_list<std::string_view> textParts, tAttached object = {});
-  // Adds the gathered entries to list in the order they were gathered, and forgets them; the
-  // room for their texts stays for the next ones.
+  // Adds the gathered entries to list in the order they were gathered, and forgets them.
   void AddTo(tStringList& list);
   size_t Count() const { return Entries.size(); }
 
 private:
-  static constexpr size_t BlockSize = size_t{1} << 16;
   std::vector<tStringList::tNewEntry> Entries;
-  std::deque<std::string> TextBlocks;
+  tTextBlocks Texts;
 };
 
 } // namespace vorkant

@@ -20,6 +20,12 @@ std::string_view DelimitedField(std::string_view text, int n, char delimiter) {
   return field;
 }
 
+std::string Concat(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
+
 std::string EchoedValue(std::string_view value) {
   std::string shown;
   for (char c : value.substr(0, EchoedLength)) {

@@ -2,6 +2,7 @@
 // Small text helpers every parser of game files uses.
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ inline size_t FindNear(std::string_view text, char c, size_t from) {
     if (text[i] == c) return i;
   return std::string_view::npos;
 }
+
+// The parts one after another.
+std::string Concat(std::initializer_list<std::string_view> parts);
 
 // How a message shows a value from data: cut after EchoedLength characters with an ellipsis
 // ("\x85"), so that a long cell does not bury the file, row and column the message names, and

@@ -77,7 +77,7 @@ std::filesystem::path FixtureCampaign() {
 
 std::vector<std::string> Items(const tStringList& list) {
   std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list.Item(i));
+  for (int i = 0; i < list.Count(); ++i) out.emplace_back(list.Item(i));
   return out;
 }
 
@@ -90,7 +90,7 @@ std::vector<std::string> RowLines(const tKVDTable& table) {
 std::vector<std::string> Contents(const tKVDLocalisation& strings) {
   std::vector<std::string> out;
   for (int i = 0; i < strings.Count(); ++i) {
-    out.push_back(strings.Entries().Item(i));
+    out.emplace_back(strings.Entries().Item(i));
     if (const tStringList* items = strings.SubListAt(i))
       for (std::string& item : Items(*items)) out.push_back("  " + item);
   }

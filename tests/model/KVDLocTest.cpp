@@ -30,7 +30,7 @@ std::vector<std::string> Dump(const tStringList& entries) {
   std::vector<std::string> out;
   for (int i = 0; i < entries.Count(); ++i) {
     const tStringList* items = entries.ListAt(i);
-    out.push_back(items ? entries.Item(i) + " [" + items->JoinCommaText() + "]" : entries.Item(i));
+    out.push_back(std::string(entries.Item(i)) + (items ? " [" + items->JoinCommaText() + "]" : ""));
   }
   return out;
 }
@@ -80,7 +80,7 @@ std::string SubListFile(const std::string& items) {
   tStringList list;
   list.SplitCommaText(items);
   std::string content = "[\"plain\"]\r\n{\"p\"}\r\n@[\"lst\"]\r\n";
-  for (int j = 0; j < list.Count(); ++j) content += "@{\"" + list.Item(j) + "\"}\r\n";
+  for (int j = 0; j < list.Count(); ++j) content += "@{\"" + std::string(list.Item(j)) + "\"}\r\n";
   return content;
 }
 
@@ -474,7 +474,7 @@ std::string RandomKey(std::mt19937& random) {
 std::map<std::string, std::vector<std::string>> StringsByKey(const tStringList& entries) {
   std::map<std::string, std::vector<std::string>> strings;
   for (int i = 0; i < entries.Count(); ++i)
-    if (!entries.ListAt(i)) strings[std::string(entries.NameAt(i))].push_back(entries.Item(i));
+    if (!entries.ListAt(i)) strings[std::string(entries.NameAt(i))].emplace_back(entries.Item(i));
   return strings;
 }
 

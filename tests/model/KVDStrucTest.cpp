@@ -43,7 +43,7 @@ void LoadCampaign(tKVDStructureData& data, const std::filesystem::path& game) {
 
 std::vector<std::string> Items(const tStringList& list) {
   std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list.Item(i));
+  for (int i = 0; i < list.Count(); ++i) out.emplace_back(list.Item(i));
   return out;
 }
 

@@ -13,7 +13,7 @@ const std::filesystem::path Structure =
 
 std::vector<std::string> Items(const tStringList& list) {
   std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list.Item(i));
+  for (int i = 0; i < list.Count(); ++i) out.emplace_back(list.Item(i));
   return out;
 }
 

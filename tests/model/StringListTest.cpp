@@ -22,7 +22,7 @@ tStringList Make(std::initializer_list<std::string> items, bool sorted = false,
 
 std::vector<std::string> Items(const tStringList& list) {
   std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list.Item(i));
+  for (int i = 0; i < list.Count(); ++i) out.emplace_back(list.Item(i));
   return out;
 }
 
@@ -357,6 +357,41 @@ TEST(StringList, AddingAllAtOnceEqualsAddingOneByOne) {
       }
 }
 
+// A list's texts are its own once it holds them: they outlive the gathering that passed them on
+// and a list gathered after it, stay when texts are set from the list's own entries, and move
+// with the list.
+TEST(StringList, TextsAListHoldsOutliveWhereTheyCameFrom) {
+  const std::vector<std::string> texts = MixedTexts(3000, 1);
+  const std::string longValue(100000, 'v'); // longer than any block of texts
+  for (bool sorted : {false, true}) {
+    tStringList expected = Make({}, sorted);
+    std::vector<tStringList> moved;
+    moved.push_back(Make({}, sorted));
+    {
+      tPendingEntries gathered;
+      for (const std::string& text : texts) {
+        gathered.Add({text, "=", "v"});
+        expected.Add(text + "=v");
+      }
+      gathered.Add({"long=", longValue});
+      expected.Add("long=" + longValue);
+      gathered.AddTo(moved.back());
+      tStringList other;
+      gathered.Add({"gathered after"});
+      gathered.AddTo(other);
+    }
+    tStringList& list = moved.back();
+    const int count = list.Count();
+    for (tStringList* each : {&expected, &list}) {
+      each->Add(each->Item(count / 2));
+      each->Replace(0, each->Item(1));
+      if (!sorted) each->SetItem(2, each->Item(count - 1));
+    }
+    for (int i = 0; i < 100; ++i) moved.push_back(Make({"a", "b"}));
+    ASSERT_EQ(Items(moved.front()), Items(expected)) << sorted;
+  }
+}
+
 // A replacement that sorts where the old entry stood, next to it, or elsewhere: texts that
 // differ in letter case or in characters the collation ignores sit side by side.
 TEST(StringList, ReplacingEqualsDeletingThenAdding) {
@@ -373,11 +408,11 @@ TEST(StringList, ReplacingEqualsDeletingThenAdding) {
       for (int step = 0; step < 600; ++step) {
         const int at = static_cast<int>(random() % static_cast<unsigned>(replaced.Count()));
         // The same text, a neighbour's, or another.
-        const std::string& text = step % 3 == 0 ? replaced.Item(at)
-                                  : step % 3 == 1
-                                      ? replaced.Item(std::min(at + 1, replaced.Count() - 1))
-                                      : texts[static_cast<size_t>(step)];
-        const std::string copy = text;
+        const std::string_view text = step % 3 == 0 ? replaced.Item(at)
+                                      : step % 3 == 1
+                                          ? replaced.Item(std::min(at + 1, replaced.Count() - 1))
+                                          : texts[static_cast<size_t>(step)];
+        const std::string copy(text);
         rebuilt.Delete(at);
         const int added = rebuilt.Add(copy);
         ASSERT_EQ(replaced.Replace(at, copy), added) << step;
