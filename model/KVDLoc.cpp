@@ -488,6 +488,8 @@ private:
   // each, the lines that follow until a double quote and a closing brace have come. Valid until
   // the next value is collected.
   std::string_view CollectValue(std::string_view from) {
+    // Most values end on their first line, which is read as it stands.
+    if (from.find("\"}") != NotFound) return QuotedPart(from);
     std::string& joined = JoinedValue;
     joined.assign(from);
     const int start = LineNumber;
