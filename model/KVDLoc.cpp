@@ -121,7 +121,7 @@ void AddSubListDifference(tKVDDifference& out, std::string_view name, std::strin
   for (int j = 0; j < items.Count(); ++j) {
     const std::string_view item = items.Item(j);
     if (base && j < base->Count() && item == base->Item(j)) {
-      if (changed) changed->Add(std::string(UnchangedMarker));
+      if (changed) changed->Add(UnchangedMarker);
       continue;
     }
     // Apply would take the text "№" for an unchanged item and lose the change.
@@ -131,7 +131,7 @@ void AddSubListDifference(tKVDDifference& out, std::string_view name, std::strin
                                       name, j + 1, UnchangedMarker));
     if (!changed) {
       changed = &out.AddSubList(text);
-      for (int k = 0; k < j; ++k) changed->Add(std::string(UnchangedMarker));
+      for (int k = 0; k < j; ++k) changed->Add(UnchangedMarker);
     }
     changed->Add(item);
   }
@@ -201,7 +201,7 @@ bool SameStrings(const tStringList& a, const std::vector<int>& inA, const tStrin
 // takes the place of the last.
 void ReplaceStrings(tStringList& entries, const std::vector<int>& strings, std::string_view text) {
   for (size_t k = strings.size() - 1; k-- > 0;) entries.Delete(strings[k]);
-  entries.Replace(strings.back() - static_cast<int>(strings.size() - 1), std::string(text));
+  entries.Replace(strings.back() - static_cast<int>(strings.size() - 1), text);
 }
 
 // The strings of each key, in entry order; sub-lists are not among them.
@@ -694,7 +694,7 @@ void tKVDLocalisation::Apply(const tStringList& diff) {
         continue;
       }
     }
-    EntryList.Add(std::string(text));
+    EntryList.Add(text);
   }
 }
 

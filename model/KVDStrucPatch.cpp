@@ -88,7 +88,7 @@ void WriteRowDifferences(const tStringList& lines, const std::string& file, tIni
     tStringList parts;
     for (size_t from = 0;;) {
       size_t lf = difference.find('\n', from);
-      parts.Add(std::string(difference.substr(from, lf - from)));
+      parts.Add(difference.substr(from, lf - from));
       if (lf == std::string_view::npos) break;
       from = lf + 1;
     }

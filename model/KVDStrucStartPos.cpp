@@ -69,7 +69,7 @@ StartPositions ReadStartPositions(const std::filesystem::path& path) {
 }
 
 void SetEntryValue(tStringList& list, int entry, const std::string& value) {
-  list.SetItem(entry, std::string(list.NameAt(entry)) + "=" + value);
+  list.SetItem(entry, Concat({list.NameAt(entry), "=", value}));
 }
 
 } // namespace

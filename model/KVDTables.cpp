@@ -541,7 +541,7 @@ tKVDTable::tKVDTable(std::string headerMarker, std::shared_ptr<const tKVDFieldTy
                      const tStringList* rowNames, tKVDTableKind kind)
     : Columns(std::move(columns)), TableKind(kind), RowNameList(rowNames),
       Marker(std::move(headerMarker)) {
-  Notices.Add(std::string(GeneratorNotice));
+  Notices.Add(GeneratorNotice);
 }
 
 const tKVDColumn& tKVDTable::Column(int i) const {

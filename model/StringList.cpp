@@ -129,32 +129,34 @@ int tStringList::Insert(Entry entry) {
 }
 
 void tStringList::AddAll(std::span<const tNewEntry> added) {
-  std::vector<tNewEntry> kept;
-  kept.reserve(added.size());
-  for (const tNewEntry& entry : added) kept.push_back({Texts.Keep(entry.Text), entry.Object});
-  AddKept(kept);
-}
-
-void tStringList::AddAll(std::span<const tNewEntry> added, tTextBlocks& texts) {
-  Texts.Adopt(texts);
-  AddKept(added);
-}
-
-void tStringList::AddKept(std::span<const tNewEntry> added) {
+  if (!IsSorted) return Append(added, true);
   Changes += added.size();
-  if (!IsSorted) {
-    const int first = Count();
-    Entries.append(added.size(),
-                   [&](size_t k) { return Entry{added[k].Text, added[k].Object, {}}; });
-    if (Names)
-      for (int i = first; i < Count(); ++i) IndexName(i);
-  } else if (added.size() * 32 < Entries.size()) {
+  if (added.size() * 32 < Entries.size()) {
     // A few entries are placed one by one.
     for (const tNewEntry& entry : added)
-      Insert({entry.Text, entry.Object, CollationHead(entry.Text)});
+      Insert({Texts.Keep(entry.Text), entry.Object, CollationHead(entry.Text)});
   } else {
     MergeIn(added);
   }
+}
+
+void tStringList::AddAll(std::span<const tNewEntry> added, tTextBlocks& texts) {
+  // A sorted list copies the texts in its own order, so that a walk along the list reads them
+  // one after another.
+  if (IsSorted) return AddAll(added);
+  Texts.Adopt(texts);
+  Append(added, false);
+}
+
+void tStringList::Append(std::span<const tNewEntry> added, bool copyTexts) {
+  const int first = Count();
+  Entries.append(added.size(), [&](size_t k) {
+    const std::string_view text = copyTexts ? Texts.Keep(added[k].Text) : added[k].Text;
+    return Entry{text, added[k].Object, {}};
+  });
+  if (Names)
+    for (int i = first; i < Count(); ++i) IndexName(i);
+  Changes += added.size();
 }
 
 void tPendingEntries::Add(std::initializer_list<std::string_view> textParts, tAttached object) {
@@ -164,6 +166,7 @@ void tPendingEntries::Add(std::initializer_list<std::string_view> textParts, tAt
 void tPendingEntries::AddTo(tStringList& list) {
   list.AddAll(Entries, Texts);
   Entries.clear();
+  Texts.Clear();
 }
 
 // Of added entries equal to each other the first is kept, and none equal to a listed one: the
@@ -178,9 +181,10 @@ void tStringList::MergeIn(std::span<const tNewEntry> added) {
   const tSortItem* runStart = nullptr;
   for (size_t k = 0; k < items.size(); ++k) {
     const tSortItem& item = items[k];
-    // The added entries come in collation order, from all over: fetched ahead, they are in the
-    // cache when they are compared.
+    // The added entries come in collation order, from all over: fetched ahead, their texts are
+    // in the cache when they are copied.
     if (k + 16 < items.size()) __builtin_prefetch(&added[items[k + 16].Position]);
+    if (k + 8 < items.size()) __builtin_prefetch(added[items[k + 8].Position].Text.data());
     if (runStart && Compare(*runStart, item, textOf) == 0) continue;
     runStart = &item;
     const tNewEntry& entry = added[item.Position];
@@ -188,7 +192,7 @@ void tStringList::MergeIn(std::span<const tNewEntry> added) {
     while (next != listed.end() && (c = Compare(**next, entry.Text, item.Head)) < 0)
       merged.push_back(std::move(**next++));
     if (next == listed.end() || c != 0)
-      merged.push_back({entry.Text, entry.Object, item.Head});
+      merged.push_back({Texts.Keep(entry.Text), entry.Object, item.Head});
   }
   for (; next != listed.end(); ++next) merged.push_back(std::move(**next));
   Entries = std::move(merged);

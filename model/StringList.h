@@ -74,7 +74,8 @@ public:
   // Adds the entries as AddWithObject would, one after another; a sorted list sorts them once
   // instead of placing each.
   void AddAll(std::span<const tNewEntry> entries);
-  // The same for entries whose texts are kept in texts: the list takes them over uncopied.
+  // The same for entries whose texts are kept in texts: an unsorted list takes them over
+  // uncopied, leaving texts empty.
   void AddAll(std::span<const tNewEntry> entries, tTextBlocks& texts);
   void Delete(int i);
   // Delete(i), then Add(text); a sorted list whose entry i gives way to a text that sorts at the
@@ -184,8 +185,8 @@ private:
   int Compare(const tSortItem& x, const tSortItem& y, const TextOf& textOf) const;
   template <typename TextOf> void Sort(std::vector<tSortItem>& items, const TextOf& textOf) const;
   static void Permute(const tEntryRefs& at, const std::vector<tSortItem>& order);
-  // Adds entries whose texts are kept in Texts already.
-  void AddKept(std::span<const tNewEntry> added);
+  // Appends the entries to an unsorted list, their texts copied or, kept in Texts already, not.
+  void Append(std::span<const tNewEntry> added, bool copyTexts);
   void MergeIn(std::span<const tNewEntry> added);
   void SortEntries();
   void DropNameIndex();
