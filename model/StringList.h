@@ -23,9 +23,9 @@ namespace vorkant {
 class tStringList;
 
 // Room for texts that never moves: a text kept here stays where it is until Clear, so a list's
-// entries view their texts instead of owning a copy each, and texts gathered for a list pass to
-// it without being copied again. Blocks grow from small to large, so a list of a few short
-// entries holds little room.
+// entries view their texts instead of owning a copy each, and texts gathered for a list can pass
+// to it uncopied. Blocks grow from small to large, so a list of a few short entries holds little
+// room.
 class tTextBlocks {
 public:
   // A copy of the parts one after another.
@@ -143,7 +143,7 @@ public:
 
 private:
   struct Entry {
-    std::string_view Text; // kept in Texts
+    std::string_view Text; // kept in Texts; a replaced text's room is freed only by Clear
     tAttached Object;
     tCollationHead Head; // kept while the list is sorted
   };
@@ -206,7 +206,7 @@ private:
 std::string_view EntryDisplayText(const tStringList& list, int i);
 
 // Entries gathered to join a list at once (AddAll), which sorts them once instead of placing
-// each; the list takes their texts over as they are kept.
+// each; an unsorted list takes their texts over as they are kept.
 class tPendingEntries {
 public:
   // The entry whose text is the parts one after another.
