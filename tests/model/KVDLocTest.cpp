@@ -30,7 +30,8 @@ std::vector<std::string> Dump(const tStringList& entries) {
   std::vector<std::string> out;
   for (int i = 0; i < entries.Count(); ++i) {
     const tStringList* items = entries.ListAt(i);
-    out.push_back(std::string(entries.Item(i)) + (items ? " [" + items->JoinCommaText() + "]" : ""));
+    out.push_back(std::string(entries.Item(i)) +
+                  (items ? " [" + items->JoinCommaText() + "]" : ""));
   }
   return out;
 }
