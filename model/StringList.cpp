@@ -143,7 +143,11 @@ void tStringList::AddAll(std::span<const tNewEntry> added) {
 void tStringList::AddAll(std::span<const tNewEntry> added, tTextBlocks& texts) {
   // A sorted list copies the texts in its own order, so that a walk along the list reads them
   // one after another.
-  if (IsSorted) return AddAll(added);
+  if (IsSorted) {
+    AddAll(added);
+    texts.Clear();
+    return;
+  }
   Texts.Adopt(texts);
   Append(added, false);
 }
@@ -166,7 +170,6 @@ void tPendingEntries::Add(std::initializer_list<std::string_view> textParts, tAt
 void tPendingEntries::AddTo(tStringList& list) {
   list.AddAll(Entries, Texts);
   Entries.clear();
-  Texts.Clear();
 }
 
 // Of added entries equal to each other the first is kept, and none equal to a listed one: the

@@ -74,8 +74,8 @@ public:
   // Adds the entries as AddWithObject would, one after another; a sorted list sorts them once
   // instead of placing each.
   void AddAll(std::span<const tNewEntry> entries);
-  // The same for entries whose texts are kept in texts: an unsorted list takes them over
-  // uncopied, leaving texts empty.
+  // The same for entries whose texts are kept in texts, which it leaves empty: an unsorted list
+  // takes them over uncopied, a sorted one copies them in its own order.
   void AddAll(std::span<const tNewEntry> entries, tTextBlocks& texts);
   void Delete(int i);
   // Delete(i), then Add(text); a sorted list whose entry i gives way to a text that sorts at the
