@@ -98,6 +98,30 @@ public:
            static_cast<size_t>(inside - chunk->begin());
   }
 
+  // Walks the elements in order chunk by chunk, where indexing would locate each one.
+  class const_iterator {
+  public:
+    const T& operator*() const { return (*Chunk)[Offset]; }
+    const T* operator->() const { return &**this; }
+    const_iterator& operator++() {
+      if (++Offset == Chunk->size()) {
+        ++Chunk;
+        Offset = 0;
+      }
+      return *this;
+    }
+    bool operator==(const const_iterator&) const = default;
+
+  private:
+    friend class ChunkedSequence;
+    using tChunkIterator = typename std::vector<std::vector<T>>::const_iterator;
+    explicit const_iterator(tChunkIterator chunk) : Chunk(chunk) {}
+    tChunkIterator Chunk; // no chunk is empty, so the end is the chunk after the last
+    size_t Offset = 0;
+  };
+  const_iterator begin() const { return const_iterator(Chunks.begin()); }
+  const_iterator end() const { return const_iterator(Chunks.end()); }
+
   // Calls f on every element in order; cheaper than indexing one by one.
   template <typename F> void for_each(F&& f) {
     for (auto& c : Chunks)

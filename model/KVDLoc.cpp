@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fmt/format.h>
 #include <initializer_list>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -163,11 +164,6 @@ public:
     From(entries, first, at, strings);
   }
 
-  // The same where first is the first string of the key: none comes before it.
-  void FromFirst(const tStringList& entries, int first, std::vector<int>& strings) const {
-    From(entries, first, first, strings);
-  }
-
 private:
   std::string_view Key;
   tPrimaryPrefix Run;
@@ -191,11 +187,63 @@ void StringsOfKey(const tStringList& entries, std::string_view key, std::vector<
   tStringsOfKey(key).Around(entries, at, strings);
 }
 
-bool SameStrings(const tStringList& a, const std::vector<int>& inA, const tStringList& b,
-                 const std::vector<int>& inB) {
-  return std::equal(inA.begin(), inA.end(), inB.begin(), inB.end(),
-                    [&](int i, int j) { return a.Item(i) == b.Item(j); });
-}
+// A key whose strings differ, and a place in the run of its strings or next to it.
+struct tKeyAt {
+  std::string_view Key;
+  int At;
+};
+
+// The entries of a string file that its difference holds, in the file's order: each sub-list,
+// and every string of each changed key at the place of its first.
+class tFileChanges {
+public:
+  explicit tFileChanges(const tStringList& entries)
+      : Entries(entries), DealtWith(static_cast<size_t>(entries.Count())) {}
+
+  void AddSubList(int i) { AddGroup(std::span(&i, 1)); }
+
+  // The key's strings, unless they are listed already.
+  void AddStringsOfKey(const tKeyAt& key) {
+    if (ListedNextTo(key)) return;
+    tStringsOfKey(key.Key).Around(Entries, key.At, Strings);
+    if (Strings.empty() || DealtWith[static_cast<size_t>(Strings.front())]) return;
+    for (int i : Strings) DealtWith[static_cast<size_t>(i)] = true;
+    AddGroup(Strings);
+  }
+
+  // Calls f with the position of every entry listed, in order.
+  template <typename F> void ForEachInOrder(F f) {
+    std::sort(Groups.begin(), Groups.end(), [&](const tGroup& a, const tGroup& b) {
+      return Positions[a.From] < Positions[b.From];
+    });
+    for (const tGroup& group : Groups)
+      for (size_t k = group.From; k < group.To; ++k) f(Positions[k]);
+  }
+
+private:
+  struct tGroup {
+    size_t From, To; // in Positions; the first is where the group stands
+  };
+  const tStringList& Entries;
+  std::vector<bool> DealtWith; // the strings of keys listed
+  std::vector<int> Positions, Strings;
+  std::vector<tGroup> Groups;
+
+  void AddGroup(std::span<const int> positions) {
+    Groups.push_back({Positions.size(), Positions.size() + positions.size()});
+    Positions.insert(Positions.end(), positions.begin(), positions.end());
+  }
+
+  // A string of the key at its place or just before it, listed already: the strings that
+  // differ on the two sides mostly stand side by side.
+  bool ListedNextTo(const tKeyAt& key) const {
+    for (int i : {key.At - 1, key.At})
+      if (i >= 0 && i < Entries.Count() && DealtWith[static_cast<size_t>(i)] &&
+          IsStringOf(Entries.Item(i), key.Key))
+        return true;
+    return false;
+  }
+};
 
 // Replaces the strings of a key at those positions, in entry order, by text: all go, and text
 // takes the place of the last.
@@ -645,30 +693,39 @@ void tKVDLocalisation::Filter(tStringList& out, std::string_view keyPattern,
 
 void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& out) const {
   out.Clear();
-  std::vector<int> mine, theirs;
-  std::vector<bool> dealtWith(static_cast<size_t>(Count())); // the strings of keys met before
-  int b = 0; // the first entry of base not below entry i
-  for (int i = 0; i < Count(); ++i) {
-    const std::string_view text = EntryList.Item(i);
-    if (const tStringList* items = SubListAt(i)) {
-      // Found by its very entry text, NAME=_ (see FindName); a base that holds strings under the
-      // name has no such sub-list.
-      const int based = base.EntryList.IndexOfText(text);
-      AddSubListDifference(out, NameAt(i), text, *items,
-                           based < 0 ? nullptr : base.SubListAt(based));
-      continue;
-    }
-    // A key's strings travel together, all of them when any differs: Apply replaces every
-    // string of a key by the difference's, so a repeated key keeps each of its strings.
-    if (dealtWith[static_cast<size_t>(i)]) continue; // the key was dealt with at its first string
-    const tStringsOfKey stringsOfKey(NameAt(i));
-    stringsOfKey.FromFirst(EntryList, i, mine);
-    for (int k : mine) dealtWith[static_cast<size_t>(k)] = true;
-    while (b < base.Count() && EntryList.CompareEntries(i, base.EntryList, b) > 0) ++b;
-    stringsOfKey.Around(base.EntryList, b, theirs);
-    if (!SameStrings(EntryList, mine, base.EntryList, theirs))
-      for (int k : mine) out.Add(EntryList.Item(k));
+  // A key's strings travel together, all of them when any differs: Apply replaces every string
+  // of a key by the difference's, so a repeated key keeps each of its strings. Both lists are
+  // sorted, so a key's strings differ exactly where a string on one side lacks its very text
+  // as a string on the other.
+  const std::vector<tStringList::tFound> places = EntryList.PlacesOf(base.EntryList);
+  std::vector<int> inBase(static_cast<size_t>(Count()), -1);
+  std::vector<tKeyAt> changedKeys;
+  for (int j = 0; j < base.Count(); ++j) {
+    const auto [found, at] = places[static_cast<size_t>(j)];
+    if (found)
+      inBase[static_cast<size_t>(at)] = j;
+    else if (!base.SubListAt(j))
+      changedKeys.push_back({base.NameAt(j), at});
   }
+  tFileChanges changes(EntryList);
+  for (int i = 0; i < Count(); ++i) {
+    const int j = inBase[static_cast<size_t>(i)];
+    if (SubListAt(i))
+      changes.AddSubList(i);
+    else if (j < 0 || base.SubListAt(j))
+      changedKeys.push_back({NameAt(i), i});
+  }
+  for (const tKeyAt& key : changedKeys) changes.AddStringsOfKey(key);
+  changes.ForEachInOrder([&](int i) {
+    if (const tStringList* items = SubListAt(i)) {
+      // A base that holds strings under the name has no such sub-list.
+      const int j = inBase[static_cast<size_t>(i)];
+      AddSubListDifference(out, NameAt(i), EntryList.Item(i), *items,
+                           j < 0 ? nullptr : base.SubListAt(j));
+    } else {
+      out.Add(EntryList.Item(i));
+    }
+  });
 }
 
 void tKVDLocalisation::Apply(const tStringList& diff) {

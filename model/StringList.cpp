@@ -376,6 +376,36 @@ tStringList::tFound tStringList::FindSorted(std::string_view text) const {
   return FindByComparison(text);
 }
 
+std::vector<tStringList::tFound> tStringList::PlacesOf(const tStringList& other) const {
+  std::vector<tFound> places;
+  places.reserve(other.Entries.size());
+  // Case-sensitive order refines the case-free one, not the other way round.
+  if (!IsSorted || !other.IsSorted || (IsCaseSensitive && !other.IsCaseSensitive)) {
+    for (int j = 0; j < other.Count(); ++j) places.push_back(FindSorted(other.Item(j)));
+    return places;
+  }
+  auto mine = Entries.begin();
+  const auto end = Entries.end();
+  int position = 0; // of mine, the first entry not below the texts of other still to come
+  for (const Entry& theirs : other.Entries) {
+    // Most entries of a list compared with its base have their very text there.
+    int order = -1;
+    while (mine != end && (order = mine->Text == theirs.Text ? 0 : Compare(*mine, theirs)) < 0) {
+      ++mine;
+      ++position;
+    }
+    if (mine == end || order != 0) {
+      places.push_back({false, position});
+      continue;
+    }
+    // A run of equal entries is found where the binary search stops in it.
+    auto next = mine;
+    const bool run = ++next != end && SameText(next->Text, theirs.Text);
+    places.push_back(run ? FindKey(theirs.Text, theirs.Head) : tFound{true, position});
+  }
+  return places;
+}
+
 int tStringList::Compare(const Entry& entry, std::string_view text, tCollationHead head) const {
   return vorkant::CompareTexts(entry.Text, entry.Head, text, head, IsCaseSensitive);
 }
@@ -586,11 +616,6 @@ void tStringList::SortEntries() {
 
 int tStringList::CompareTexts(std::string_view a, std::string_view b) const {
   return vorkant::CompareTexts(a, b, IsCaseSensitive);
-}
-
-int tStringList::CompareEntries(int i, const tStringList& other, int j) const {
-  const Entry &a = At(i), &b = other.At(j);
-  return vorkant::CompareTexts(a.Text, HeadOf(a), b.Text, other.HeadOf(b), IsCaseSensitive);
 }
 
 tCollationHead tStringList::HeadAt(int i) const {

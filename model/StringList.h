@@ -123,6 +123,9 @@ public:
     int Position;
   };
   tFound FindSorted(std::string_view text) const;
+  // FindSorted of the text of every entry of other, in its order; a list sorted at least as
+  // finely as this one is walked beside this one instead of searched entry by entry.
+  std::vector<tFound> PlacesOf(const tStringList& other) const;
 
   void CopyFrom(const tStringList& other);
   std::string JoinCommaText() const;
@@ -133,8 +136,6 @@ public:
   bool CaseSensitive() const { return IsCaseSensitive; }
   void SetCaseSensitive(bool caseSensitive);
   int CompareTexts(std::string_view a, std::string_view b) const;
-  // CompareTexts of entry i and entry j of other; sorted lists lend the entries' heads.
-  int CompareEntries(int i, const tStringList& other, int j) const;
   // The collation head of entry i of a sorted list; none for an unsorted list.
   tCollationHead HeadAt(int i) const;
   // Grows with every change of the entries, their texts and attached objects, and their order:

@@ -533,6 +533,10 @@ TEST(KVDLoc, DifferenceAndApplyTakeAllStringsOfAKey) {
     case 0: // changed
       editedContent += line + "+\"}\r\n";
       break;
+    case 2: // the base holds one more string of the key
+      baseContent += line + "-\"}\r\n";
+      editedContent += line + "\"}\r\n";
+      break;
     case 1: // another string of some key
       editedContent += "[\"" + RandomKey(random) + "\"]\r\n{\"new\"}\r\n";
       [[fallthrough]];
