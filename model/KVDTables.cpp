@@ -577,11 +577,18 @@ std::string tKVDTable::RowNameOf(int i,
     return i < RowNameList->Count() ? std::string(RowNameList->NameAt(i))
                                     : fmt::format("<row {}>", i);
   case KindNamedRows:
-    return std::string(cell(0));
   case KindLevelRows:
-    return std::string(cell(1));
+    return std::string(cell(NameColumn()));
   }
   return {};
+}
+
+int tKVDTable::NameColumn() const {
+  return TableKind == KindLevelRows ? 1 : 0;
+}
+
+std::string_view tKVDTable::NameCell(int i) const {
+  return Row(i).CellText(NameColumn());
 }
 
 void tKVDTable::LoadFromFile(const std::filesystem::path& path) {
@@ -884,12 +891,24 @@ int tKVDTable::RowIndexOf(std::string_view name) const {
 std::vector<int> tKVDTable::FirstRowsOfNames() const {
   std::vector<int> first(Rows.size());
   for (int r = 0; r < RowCount(); ++r)
-    first[static_cast<size_t>(r)] = TableKind == KindFixedRows ? r : RowIndexOf(RowName(r));
+    first[static_cast<size_t>(r)] = TableKind == KindFixedRows ? r : RowIndexOf(NameCell(r));
   return first;
 }
 
+int tKVDTable::RowOfBaseRow(const tKVDTable& base, int i, const std::vector<int>& firstRows) const {
+  if (TableKind == KindFixedRows) return i < RowCount() ? i : -1;
+  const std::string_view name = base.NameCell(i);
+  return i < RowCount() && NameCell(i) == name ? firstRows[static_cast<size_t>(i)]
+                                               : RowIndexOf(name);
+}
+
 std::vector<int> tKVDTable::ShadowingRows(std::vector<std::string>* pairs) const {
-  std::vector<int> shadowing = FirstRowsOfNames();
+  return ShadowingRows(FirstRowsOfNames(), pairs);
+}
+
+std::vector<int> tKVDTable::ShadowingRows(const std::vector<int>& firstRows,
+                                          std::vector<std::string>* pairs) const {
+  std::vector<int> shadowing = firstRows;
   for (size_t r = 0; r < shadowing.size(); ++r) {
     if (shadowing[r] == static_cast<int>(r)) shadowing[r] = -1;
     if (shadowing[r] < 0 || !pairs) continue;
@@ -956,17 +975,18 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out,
   out.Clear();
   // A row whose name finds another row first cannot be keyed; the row it finds still can.
   std::vector<std::string> pairs;
-  const std::vector<int> shadowedHere = ShadowingRows(&pairs);
+  const std::vector<int> firstRows = FirstRowsOfNames();
+  const std::vector<int> shadowedHere = ShadowingRows(firstRows, &pairs);
   const std::vector<int> shadowedInBase = base.ShadowingRows(&pairs);
   for (std::string& pair : pairs) AddOnce(uncarried, std::move(pair));
   std::vector<bool> matched(Rows.size(), false);
   bool allNamed = true;
   for (int i = 0; i < base.RowCount(); ++i) {
-    const std::string name = base.RowName(i);
-    int r = TableKind == KindFixedRows ? (i < RowCount() ? i : -1) : RowIndexOf(name);
+    const int r = RowOfBaseRow(base, i, firstRows);
     if (r < 0) {
       allNamed = false;
-      AddOnce(uncarried, fmt::format("row '{}' is in the base only (removed or renamed)", name));
+      AddOnce(uncarried,
+              fmt::format("row '{}' is in the base only (removed or renamed)", base.RowName(i)));
       continue;
     }
     matched[static_cast<size_t>(r)] = true;
@@ -978,11 +998,11 @@ bool tKVDTable::Difference(const tKVDTable& base, tStringList& out,
       if (Row(r).CellText(c) == UnchangedMarker && base.Row(i).CellText(c) != UnchangedMarker)
         throw EConvertError(fmt::format("row '{}', column {}: the text '{}' is the unchanged "
                                         "marker of patches and cannot be carried by one",
-                                        name, c, UnchangedMarker));
+                                        base.RowName(i), c, UnchangedMarker));
     std::string d = Row(r).Difference(base.Row(i));
     // Keyed by the name that found the row: a row renamed here would otherwise be looked up
     // under its new name, unknown to the base or, worse, another row's.
-    if (d != UnchangedMarker) out.Add(name + "=" + d);
+    if (d != UnchangedMarker) out.Add(Concat({base.RowName(i), "=", d}));
   }
   for (int r = 0; r < RowCount(); ++r)
     if (!matched[static_cast<size_t>(r)] && shadowedHere[static_cast<size_t>(r)] < 0)

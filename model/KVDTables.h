@@ -417,9 +417,19 @@ private:
   // For each row, the row that first bears a name equal to its own under the name list's rule,
   // or -1 when the list does not find its name.
   std::vector<int> FirstRowsOfNames() const;
+  // The column of the cell that bears a row's name, and that cell of row i; a table of fixed
+  // rows names its rows by its name list instead.
+  int NameColumn() const;
+  std::string_view NameCell(int i) const;
   // For each row, -1, or the row its name finds instead of it (names alike but for letter
   // case); a description of each such pair is added to pairs when it is given.
   std::vector<int> ShadowingRows(std::vector<std::string>* pairs) const;
+  // The same from the rows FirstRowsOfNames gives.
+  std::vector<int> ShadowingRows(const std::vector<int>& firstRows,
+                                 std::vector<std::string>* pairs) const;
+  // RowIndexOf the name of row i of base; firstRows (FirstRowsOfNames) answers it when row i
+  // here bears the very name.
+  int RowOfBaseRow(const tKVDTable& base, int i, const std::vector<int>& firstRows) const;
   std::string_view StorableLine(int row, std::string_view line) const;
   // Whether row r would read back from the bytes it was read from, which are in Layout.
   bool RowReadsAsItsBytes(size_t r) const;
