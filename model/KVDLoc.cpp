@@ -591,6 +591,7 @@ void tKVDLocalisation::ReadFile(const std::filesystem::path& path, const tProble
   reader.ReadAll();
   ReadBytes = std::make_shared<const std::string>(reader.TakeBytes());
   ReadStamp = ChangeStamp();
+  ReadShape = Shape();
 }
 
 void tKVDLocalisation::SwapContents(tKVDLocalisation& other) noexcept {
@@ -598,6 +599,7 @@ void tKVDLocalisation::SwapContents(tKVDLocalisation& other) noexcept {
   SubLists.swap(other.SubLists); // a deque swap keeps the lists where EntryList points
   ReadBytes.swap(other.ReadBytes);
   std::swap(ReadStamp, other.ReadStamp);
+  std::swap(ReadShape, other.ReadShape);
 }
 
 std::uint64_t tKVDLocalisation::ChangeStamp() const {
@@ -606,10 +608,21 @@ std::uint64_t tKVDLocalisation::ChangeStamp() const {
   return stamp;
 }
 
+// Lists made for sub-lists that turned out to be taken stay empty, and add nothing.
+tKVDLocalisation::tShape tKVDLocalisation::Shape() const {
+  tShape shape{static_cast<std::uint64_t>(Count()), EntryList.TextBytes()};
+  for (const tStringList& list : SubLists) {
+    shape.Texts += static_cast<std::uint64_t>(list.Count());
+    shape.Bytes += list.TextBytes();
+  }
+  return shape;
+}
+
 // Every change counts, so a file changed and changed back is compared with what was read.
 bool tKVDLocalisation::HoldsWhatWasRead() const {
   if (!ReadBytes) return false;
   if (ReadStamp == ChangeStamp()) return true;
+  if (Shape() != ReadShape) return false;
   tKVDLocalisation read;
   tStringFileReader(read, "", tTextReader::FromContent(*ReadBytes)).ReadAll();
   if (!SameContents(read)) return false;
@@ -628,6 +641,7 @@ void tKVDLocalisation::CopyFrom(const tKVDLocalisation& other) {
   }
   // The copy is written as the file it came from was read, while it holds the same.
   ReadBytes = other.ReadBytes;
+  ReadShape = other.ReadShape;
   ReadStamp = other.HoldsWhatWasRead() ? std::optional(ChangeStamp()) : std::nullopt;
 }
 

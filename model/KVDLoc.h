@@ -111,8 +111,16 @@ private:
   std::shared_ptr<const std::string> ReadBytes;
   // The change stamp when the contents last held what ReadBytes say; none when not known.
   mutable std::optional<std::uint64_t> ReadStamp;
+  // What a walk along the contents gives, equal for equal contents: a file whose shape is not
+  // that of the contents read holds something else without reading those bytes again.
+  struct tShape {
+    std::uint64_t Texts = 0, Bytes = 0; // entries and sub-list items; the bytes of their texts
+    bool operator==(const tShape&) const = default;
+  };
+  tShape ReadShape;
 
   std::uint64_t ChangeStamp() const;
+  tShape Shape() const;
   bool HoldsWhatWasRead() const;
 
   void Clear();

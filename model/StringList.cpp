@@ -80,6 +80,12 @@ tStringList::Entry& tStringList::At(int i) {
   return Entries[static_cast<size_t>(i)];
 }
 
+std::uint64_t tStringList::TextBytes() const {
+  std::uint64_t bytes = 0;
+  Entries.for_each([&](const Entry& entry) { bytes += entry.Text.size(); });
+  return bytes;
+}
+
 std::string_view tStringList::Item(int i) const {
   return At(i).Text;
 }

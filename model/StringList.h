@@ -55,6 +55,8 @@ public:
   tStringList& operator=(tStringList&&) = default;
 
   int Count() const { return static_cast<int>(Entries.size()); }
+  // The sizes of the entries' texts added up.
+  std::uint64_t TextBytes() const;
   std::string_view Item(int i) const;
   void SetItem(int i, std::string_view text);
   tAttached ObjectAt(int i) const;

@@ -121,12 +121,19 @@ TEST(KVDLoc, WritesTheExactLayoutAndReadsItBack) {
   file.SaveToFile(dir.Path() / "back.txt");
   EXPECT_EQ(ReadFile(dir.Path() / "back.txt"), ReadFile(Fixtures / "loose.txt"));
 
-  // Changed: the whole file in the written layout.
-  file.SetValue("after", "b");
-  file.SaveToFile(dir.Path() / "out.txt");
-  std::string written = ReadFile(Fixtures / "written.txt");
-  written.replace(written.find("{\"a\"}"), 5, "{\"b\"}");
-  EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), written);
+  // Changed: the whole file in the written layout, whether the change keeps the size of the
+  // texts or not.
+  const std::string written = ReadFile(Fixtures / "written.txt");
+  for (std::string value : {"b", "longer"}) {
+    file.SetValue("after", value);
+    file.SaveToFile(dir.Path() / "out.txt");
+    std::string expected = written;
+    expected.replace(expected.find("{\"a\"}"), 5, "{\"" + value + "\"}");
+    EXPECT_EQ(ReadFile(dir.Path() / "out.txt"), expected) << value;
+  }
+  file.SetValue("after", "a");
+  file.SaveToFile(dir.Path() / "back.txt");
+  EXPECT_EQ(ReadFile(dir.Path() / "back.txt"), ReadFile(Fixtures / "loose.txt"));
 
   tKVDLocalisation again;
   again.LoadFromFile(Fixtures / "written.txt");
