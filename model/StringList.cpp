@@ -5,6 +5,7 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fmt/format.h>
 #include <future>
 #include <vector>
@@ -68,6 +69,54 @@ void tTextBlocks::Clear() {
   Blocks.clear();
   Free = nullptr;
   Left = LastBlock = 0;
+}
+
+void tSpelledNames::Add(std::string_view name, int number) {
+  if ((Taken + 1) * 4 > Slots.size() * 3) {
+    std::vector<tSlot> old =
+        std::exchange(Slots, std::vector<tSlot>(std::max<size_t>(16, 2 * Slots.size())));
+    for (const tSlot& slot : old)
+      if (slot.Number >= 0) Slots[SlotOf(slot.Name)] = slot;
+  }
+  tSlot& slot = Slots[SlotOf(name)];
+  if (slot.Number >= 0) return;
+  slot = {name, number};
+  ++Taken;
+}
+
+int tSpelledNames::Find(std::string_view name) const {
+  return Slots.empty() ? -1 : Slots[SlotOf(name)].Number;
+}
+
+// Names are short: a few multiplications over their eight-byte words tell them apart well
+// enough, where a general string hash would take longer than the probe it serves.
+size_t tSpelledNames::Hash(std::string_view name) {
+  constexpr std::uint64_t Mix = 0x9E3779B97F4A7C15;
+  std::uint64_t hash = name.size() * Mix;
+  auto mix = [&](std::uint64_t word) { hash = (hash ^ word) * Mix; };
+  auto wordAt = [&](size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + at, sizeof word);
+    return word;
+  };
+  size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) mix(wordAt(at));
+  if (at < name.size() && name.size() >= 8) {
+    mix(wordAt(name.size() - 8));
+  } else if (at < name.size()) {
+    std::uint64_t word = 0;
+    for (size_t k = 0; k < name.size(); ++k)
+      word |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * k);
+    mix(word);
+  }
+  return static_cast<size_t>(hash ^ (hash >> 32));
+}
+
+size_t tSpelledNames::SlotOf(std::string_view name) const {
+  const size_t mask = Slots.size() - 1;
+  size_t i = Hash(name) & mask;
+  while (Slots[i].Number >= 0 && Slots[i].Name != name) i = (i + 1) & mask;
+  return i;
 }
 
 const tStringList::Entry& tStringList::At(int i) const {
@@ -313,8 +362,7 @@ void tStringList::BuildNameIndex() const {
 int tStringList::IndexOfNameUnsorted(std::string_view name) const {
   BuildNameIndex();
   if (Names->Unkeyed.empty())
-    if (auto listed = Names->Listed.find(name); listed != Names->Listed.end())
-      return listed->second;
+    if (const int listed = Names->Listed.Find(name); listed >= 0) return listed;
   auto sameName = [&](int i) { return SameText(NameAt(i), name); };
   thread_local std::string key;
   if (!NameKey(name, key)) {
@@ -344,7 +392,7 @@ void tStringList::IndexName(int i) const {
   thread_local std::string key;
   if (NameKey(NameOf(text), key)) {
     const int first = Names->Keyed.try_emplace(key, i).first->second;
-    Names->Listed.try_emplace(std::string(NameOf(text)), first);
+    Names->Listed.Add(NameOf(text), first);
   } else {
     Names->Unkeyed.push_back(i);
   }

@@ -42,6 +42,29 @@ private:
   size_t Left = 0, LastBlock = 0;
 };
 
+// Names as entries spell them, each with a number, in a table probed in place: the lookups of
+// cells that name entries run once for every cell a table reads. The names are views of texts
+// that must stay where they are while the table is kept.
+class tSpelledNames {
+public:
+  // Keeps the number of a name added before.
+  void Add(std::string_view name, int number);
+  // The number of the name, or -1 when it was not added.
+  int Find(std::string_view name) const;
+
+private:
+  struct tSlot {
+    std::string_view Name;
+    int Number = -1; // -1 for a free slot
+  };
+  std::vector<tSlot> Slots; // a power of two of them, at most three quarters taken
+  size_t Taken = 0;
+
+  static size_t Hash(std::string_view name);
+  // The slot of the name, or the free one where it would go; there are slots.
+  size_t SlotOf(std::string_view name) const;
+};
+
 // What an entry may carry: nothing, a borrowed list (sub-lists, named lists, name lists), or an
 // integer (row numbers of row-name lists).
 using tAttached = std::variant<std::monostate, tStringList*, std::int32_t>;
@@ -163,7 +186,7 @@ private:
     std::unordered_map<std::string, int, tTextHash, std::equal_to<>> Keyed;
     // The answer for each keyed name as an entry spells it, found without making a key: names
     // are mostly looked up as they are listed.
-    std::unordered_map<std::string, int, tTextHash, std::equal_to<>> Listed;
+    tSpelledNames Listed;
     std::vector<int> Unkeyed;
   };
   // Built at the first lookup, kept while entries are appended; most lists are never asked.
