@@ -101,6 +101,8 @@ size_t tSpelledNames::Hash(std::string_view name) {
   };
   size_t at = 0;
   for (; at + 8 <= name.size(); at += 8) mix(wordAt(at));
+  // The bytes after the last whole word: the last eight bytes, overlapping words read, or a
+  // name shorter than a word byte by byte.
   if (at < name.size() && name.size() >= 8) {
     mix(wordAt(name.size() - 8));
   } else if (at < name.size()) {
