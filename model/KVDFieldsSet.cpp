@@ -4,6 +4,8 @@
 #include "KVDFieldsHelpers.h"
 #include "TextHelpers.h"
 
+#include <optional>
+
 namespace vorkant {
 
 using namespace fields;
@@ -15,21 +17,33 @@ namespace {
 
 constexpr int MaxMembers = static_cast<int>(tKVDEnumItems().size());
 
-// Adds the entry an item names. A final "1" after a letter is not part of the name (X1 names
-// X, while X21 and X-1 are looked up as they stand). Entries from 256 on are accepted, dropped.
-void ReadItem(std::string_view item, const tStringList* names, tKVDEnumItems& set) {
+// The entry an item names, -1 when there is none. A final "1" after a letter is not part of the
+// name (X1 names X, while X21 and X-1 are looked up as they stand).
+int EntryOfItem(std::string_view item, const tStringList* names) {
   item = TrimBlanks(item);
   if (item.size() >= 2 && item.back() == '1' &&
       static_cast<unsigned char>(item[item.size() - 2]) > '9')
     item.remove_suffix(1);
-  int k = item.empty() ? -1 : IndexOfEntry(names, item);
-  if (k < 0) throw EConvertError();
+  return item.empty() ? -1 : IndexOfEntry(names, item);
+}
+
+// Adds the entry an item names; entries from 256 on are accepted, dropped.
+bool AddItem(std::string_view item, const tStringList* names, tKVDEnumItems& set) {
+  const int k = EntryOfItem(item, names);
+  if (k < 0) return false;
   if (k < MaxMembers) set.set(static_cast<std::size_t>(k));
+  return true;
+}
+
+void ReadItem(std::string_view item, const tStringList* names, tKVDEnumItems& set) {
+  if (!AddItem(item, names, set)) throw EConvertError();
 }
 
 // Leading quotes and braces each take one character off the end as well; a comma at the very
-// end closes the list, two adjacent ones enclose an empty (refused) item.
-tKVDEnumItems ReadSetText(std::string_view text, const tStringList* names) {
+// end closes the list, two adjacent ones enclose an empty (refused) item. Nothing when an item
+// names no entry: a build set then tries the text as a group list, and throwing for every such
+// cell would cost more than reading it.
+std::optional<tKVDEnumItems> TryReadSetText(std::string_view text, const tStringList* names) {
   std::size_t skip = 0;
   while (skip < text.size() && (text[skip] == '"' || text[skip] == '{')) ++skip;
   std::string_view rest = Slice(text, skip, text.size() - std::min(skip, text.size()));
@@ -37,10 +51,15 @@ tKVDEnumItems ReadSetText(std::string_view text, const tStringList* names) {
   std::size_t position = 0;
   while (position < rest.size()) {
     std::size_t comma = rest.find(',', position);
-    ReadItem(Slice(rest, position, comma), names, set);
+    if (!AddItem(Slice(rest, position, comma), names, set)) return std::nullopt;
     position = comma == std::string_view::npos ? rest.size() : comma + 1;
   }
   return set;
+}
+
+tKVDEnumItems ReadSetText(std::string_view text, const tStringList* names) {
+  if (std::optional<tKVDEnumItems> set = TryReadSetText(text, names)) return *set;
+  throw EConvertError();
 }
 
 // The names of the members that have an entry, in index order.
@@ -154,11 +173,10 @@ void tKVDBuildSet::SetGroup(int i, const tKVDEnumItems& members) {
 // that no longer describes them.
 void tKVDBuildSet::ParseValue(std::string_view text) {
   std::vector<tKVDEnumItems> groups;
-  try {
-    groups.push_back(ReadSetText(text, mValueList));
-  } catch (const EConvertError&) {
+  if (std::optional<tKVDEnumItems> single = TryReadSetText(text, mValueList))
+    groups.push_back(*single);
+  else
     groups = ReadGroupList(text, mValueList);
-  }
   // All groups are stored together, only once every one has been read.
   SetMembers(groups.front());
   mGroups.assign(groups.begin() + 1, groups.end());
