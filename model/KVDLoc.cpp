@@ -6,12 +6,13 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fmt/format.h>
 #include <initializer_list>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace vorkant {
@@ -36,6 +37,30 @@ std::string_view QuotingProblem(std::string_view text) {
   if (lineEnd) return "a line end";
   if (endOfFile) return "the end-of-file byte 0x1A";
   return {};
+}
+
+// Whether the text holds a byte that any problem below needs; most texts hold none. Eight bytes
+// are looked at together: where a byte equals b, the word xor b repeated has a zero byte.
+bool MayHoldProblem(std::string_view text) {
+  constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+  auto holds = [](std::uint64_t word, unsigned char b) {
+    const std::uint64_t x = word ^ (Ones * b);
+    return (x - Ones) & ~x & Highs;
+  };
+  auto holdsAny = [&](std::uint64_t word) {
+    return holds(word, '"') | holds(word, '\r') | holds(word, '\n') | holds(word, 0x1A) |
+           holds(word, '/') | holds(word, '=');
+  };
+  std::uint64_t held = 0, word = 0;
+  size_t at = 0;
+  for (; at + sizeof word <= text.size(); at += sizeof word) {
+    std::memcpy(&word, text.data() + at, sizeof word);
+    held |= holdsAny(word);
+  }
+  // The zero bytes that fill the last word equal none of those bytes.
+  word = 0;
+  for (; at < text.size(); ++at) word = word << 8 | static_cast<unsigned char>(text[at]);
+  return (held | holdsAny(word)) != 0;
 }
 
 // Keys and sub-list names sit on lines the reader cuts at "//", and an entry's name ends at "=".
@@ -164,14 +189,18 @@ public:
     From(entries, first, at, strings);
   }
 
+  // Whether a text sorts in the run; a string of the very key is in it without reading its
+  // weights.
+  bool InRun(const tStringList::tHeadedText& text) const {
+    return IsStringOf(text.Text, Key) || Run.Begins(text.Text, text.Head);
+  }
+
 private:
   std::string_view Key;
   tPrimaryPrefix Run;
 
-  // An entry of the very name is in the run without reading its weights.
   bool InRun(const tStringList& entries, int i) const {
-    const std::string_view text = entries.Item(i);
-    return IsStringOf(text, Key) || Run.Begins(text, entries.HeadAt(i));
+    return InRun({entries.Item(i), entries.HeadAt(i)});
   }
 
   // Those from first on: each before at, from at on while the run goes on.
@@ -182,10 +211,42 @@ private:
   }
 };
 
-void StringsOfKey(const tStringList& entries, std::string_view key, std::vector<int>& strings) {
-  const int at = entries.FindSorted(KeyProbe(key)).Position;
-  tStringsOfKey(key).Around(entries, at, strings);
-}
+// The place in a string file's list of each text of a difference applied to it, asked in the
+// difference's order while the list changes. A difference whose texts sort along the list has
+// all their places found in one walk beside the list before it changes; what was done for one
+// text then moves the place of the next by what it added and removed, all of it before the
+// next text, unless it was told to reach further: the next place is then searched for.
+class tPlacesInTurn {
+public:
+  tPlacesInTurn(const tStringList& entries, const tStringList& diff)
+      : Entries(entries), Texts(diff.HeadedTexts()) {
+    Walked = entries.PlacesAlong(Texts).value_or(std::vector<tStringList::tFound>{});
+  }
+
+  const tStringList::tHeadedText& Text(int i) const { return Texts[static_cast<size_t>(i)]; }
+
+  int PlaceOf(int i) {
+    const int walked = Walked.empty() ? 0 : Walked[static_cast<size_t>(i)].Position;
+    if (Walked.empty() || SearchNext) {
+      Shift = Entries.FindSorted(Text(i).Text).Position - walked;
+      SearchNext = false;
+    }
+    return walked + Shift;
+  }
+
+  // What was done for a text: entries added less entries removed.
+  void Changed(int added, bool reachesNext) {
+    Shift += added;
+    SearchNext = SearchNext || reachesNext;
+  }
+
+private:
+  const tStringList& Entries;
+  const std::vector<tStringList::tHeadedText> Texts;
+  std::vector<tStringList::tFound> Walked; // empty when each place is searched for
+  int Shift = 0;
+  bool SearchNext = false;
+};
 
 // A key whose strings differ, and a place in the run of its strings or next to it.
 struct tKeyAt {
@@ -247,7 +308,8 @@ private:
 
 // Replaces the strings of a key at those positions, in entry order, by text: all go, and text
 // takes the place of the last.
-void ReplaceStrings(tStringList& entries, const std::vector<int>& strings, std::string_view text) {
+void ReplaceStrings(tStringList& entries, const std::vector<int>& strings,
+                    const tStringList::tHeadedText& text) {
   for (size_t k = strings.size() - 1; k-- > 0;) entries.Delete(strings[k]);
   entries.Replace(strings.back() - static_cast<int>(strings.size() - 1), text);
 }
@@ -744,28 +806,36 @@ void tKVDLocalisation::Difference(const tKVDLocalisation& base, tKVDDifference& 
 
 void tKVDLocalisation::Apply(const tStringList& diff) {
   // The difference's strings of a key replace all the key's strings here, found by their run
-  // (the lookup by name looks at two places only, which strings of a key in other letter case
-  // may fill) when its first string comes; the key's further strings join it.
-  std::unordered_set<std::string_view> replacedKeys;
+  // when its first string comes; the key's further strings join it. Changing the strings of a
+  // key reaches no text after the run of its strings.
+  tPlacesInTurn places(EntryList, diff);
+  tSpelledNames seenKeys;
+  seenKeys.Reserve(static_cast<size_t>(diff.Count()));
   std::vector<int> strings;
   for (int i = 0; i < diff.Count(); ++i) {
+    const int countBefore = Count();
     // A sub-list is known by its name; its entry's text is always NAME=_.
     if (const tStringList* items = diff.ListAt(i)) {
       ApplySubList(diff.NameAt(i), *items);
+      places.Changed(Count() - countBefore, Count() != countBefore);
       continue;
     }
-    std::string_view text = diff.Item(i);
-    std::string_view key = text.substr(0, NameEnd(text));
+    const std::string_view text = diff.Item(i);
+    const std::string_view key = text.substr(0, NameEnd(text));
     CheckStorableValue(key, text.substr(key.size() + 1));
     if (SubListNamed(key)) RefuseClash(key, false);
-    if (replacedKeys.insert(key).second) {
-      StringsOfKey(EntryList, key, strings);
+    bool reachesNext = false;
+    strings.clear();
+    if (seenKeys.Add(key, i)) {
+      const tStringsOfKey ofKey(key);
+      ofKey.Around(EntryList, places.PlaceOf(i), strings);
       if (!strings.empty()) {
-        ReplaceStrings(EntryList, strings, text);
-        continue;
+        ReplaceStrings(EntryList, strings, places.Text(i));
+        reachesNext = i + 1 < diff.Count() && ofKey.InRun(places.Text(i + 1));
       }
     }
-    EntryList.Add(text);
+    if (strings.empty()) EntryList.Add(text);
+    places.Changed(Count() - countBefore, reachesNext);
   }
 }
 
@@ -802,6 +872,7 @@ tStringList* tKVDLocalisation::SubListNamed(std::string_view name) const {
 }
 
 void tKVDLocalisation::CheckStorableValue(std::string_view key, std::string_view value) {
+  if (!MayHoldProblem(key) && !MayHoldProblem(value)) return;
   if (std::string_view problem = NameProblem(key); !problem.empty())
     Refuse("string", key, "the key", problem);
   if (std::string_view problem = ValueProblem(value); !problem.empty())

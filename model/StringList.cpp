@@ -71,17 +71,22 @@ void tTextBlocks::Clear() {
   Left = LastBlock = 0;
 }
 
-void tSpelledNames::Add(std::string_view name, int number) {
-  if ((Taken + 1) * 4 > Slots.size() * 3) {
-    std::vector<tSlot> old =
-        std::exchange(Slots, std::vector<tSlot>(std::max<size_t>(16, 2 * Slots.size())));
-    for (const tSlot& slot : old)
-      if (slot.Number >= 0) Slots[SlotOf(slot.Name)] = slot;
-  }
+void tSpelledNames::Reserve(size_t names) {
+  size_t slots = std::max<size_t>(16, Slots.size());
+  while (names * 4 > slots * 3) slots *= 2;
+  if (slots == Slots.size()) return;
+  std::vector<tSlot> old = std::exchange(Slots, std::vector<tSlot>(slots));
+  for (const tSlot& slot : old)
+    if (slot.Number >= 0) Slots[SlotOf(slot.Name)] = slot;
+}
+
+bool tSpelledNames::Add(std::string_view name, int number) {
+  if ((Taken + 1) * 4 > Slots.size() * 3) Reserve(2 * Taken + 2);
   tSlot& slot = Slots[SlotOf(name)];
-  if (slot.Number >= 0) return;
+  if (slot.Number >= 0) return false;
   slot = {name, number};
   ++Taken;
+  return true;
 }
 
 int tSpelledNames::Find(std::string_view name) const {
@@ -266,8 +271,12 @@ void tStringList::Delete(int i) {
 }
 
 int tStringList::Replace(int i, std::string_view text) {
+  return Replace(i, {text, IsSorted ? CollationHead(text) : tCollationHead{}});
+}
+
+int tStringList::Replace(int i, const tHeadedText& headed) {
   At(i);
-  const tCollationHead head = IsSorted ? CollationHead(text) : tCollationHead{};
+  const auto [text, head] = headed;
   const bool staysInPlace = IsSorted && (i == 0 || Compare(At(i - 1), text, head) < 0) &&
                             (i + 1 == Count() || Compare(At(i + 1), text, head) > 0);
   if (!staysInPlace) {
@@ -433,20 +442,46 @@ tStringList::tFound tStringList::FindSorted(std::string_view text) const {
 }
 
 std::vector<tStringList::tFound> tStringList::PlacesOf(const tStringList& other) const {
+  // Case-sensitive order refines the case-free one, not the other way round.
+  if (IsSorted && other.IsSorted && (other.IsCaseSensitive || !IsCaseSensitive))
+    return Walk(other.Entries);
   std::vector<tFound> places;
   places.reserve(other.Entries.size());
-  // Case-sensitive order refines the case-free one, not the other way round.
-  if (!IsSorted || !other.IsSorted || (IsCaseSensitive && !other.IsCaseSensitive)) {
-    for (int j = 0; j < other.Count(); ++j) places.push_back(FindSorted(other.Item(j)));
-    return places;
-  }
+  for (int j = 0; j < other.Count(); ++j) places.push_back(FindSorted(other.Item(j)));
+  return places;
+}
+
+std::vector<tStringList::tHeadedText> tStringList::HeadedTexts() const {
+  std::vector<tHeadedText> texts;
+  texts.reserve(Entries.size());
+  for (const Entry& entry : Entries)
+    texts.push_back({entry.Text, IsSorted ? entry.Head : CollationHead(entry.Text)});
+  return texts;
+}
+
+std::optional<std::vector<tStringList::tFound>>
+tStringList::PlacesAlong(std::span<const tHeadedText> texts) const {
+  if (!IsSorted) return std::nullopt;
+  for (size_t k = 1; k < texts.size(); ++k)
+    if (vorkant::CompareTexts(texts[k - 1].Text, texts[k - 1].Head, texts[k].Text, texts[k].Head,
+                              IsCaseSensitive) > 0)
+      return std::nullopt;
+  return Walk(texts);
+}
+
+// The texts sort here each at or after the one before.
+template <typename Sequence>
+std::vector<tStringList::tFound> tStringList::Walk(const Sequence& texts) const {
+  std::vector<tFound> places;
+  places.reserve(texts.size());
   auto mine = Entries.begin();
   const auto end = Entries.end();
-  int position = 0; // of mine, the first entry not below the texts of other still to come
-  for (const Entry& theirs : other.Entries) {
+  int position = 0; // of mine, the first entry not below the texts still to come
+  for (const auto& theirs : texts) {
     // Most entries of a list compared with its base have their very text there.
     int order = -1;
-    while (mine != end && (order = mine->Text == theirs.Text ? 0 : Compare(*mine, theirs)) < 0) {
+    while (mine != end &&
+           (order = mine->Text == theirs.Text ? 0 : Compare(*mine, theirs.Text, theirs.Head)) < 0) {
       ++mine;
       ++position;
     }
@@ -464,10 +499,6 @@ std::vector<tStringList::tFound> tStringList::PlacesOf(const tStringList& other)
 
 int tStringList::Compare(const Entry& entry, std::string_view text, tCollationHead head) const {
   return vorkant::CompareTexts(entry.Text, entry.Head, text, head, IsCaseSensitive);
-}
-
-int tStringList::Compare(const Entry& a, const Entry& b) const {
-  return Compare(a, b.Text, b.Head);
 }
 
 // Where the binary search stops, found from the run of entries equal to the key: two searches

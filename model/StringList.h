@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,8 +48,10 @@ private:
 // that must stay where they are while the table is kept.
 class tSpelledNames {
 public:
-  // Keeps the number of a name added before.
-  void Add(std::string_view name, int number);
+  // Room for that many names in all, made at once.
+  void Reserve(size_t names);
+  // Keeps the number of a name added before; whether the name is new.
+  bool Add(std::string_view name, int number);
   // The number of the name, or -1 when it was not added.
   int Find(std::string_view name) const;
 
@@ -106,6 +109,13 @@ public:
   // Delete(i), then Add(text); a sorted list whose entry i gives way to a text that sorts at the
   // same place changes that entry instead. Returns where the text stands.
   int Replace(int i, std::string_view text);
+  // A text with its collation head, which sorted lists compare first.
+  struct tHeadedText {
+    std::string_view Text;
+    tCollationHead Head;
+  };
+  // The same for a text given with its head.
+  int Replace(int i, const tHeadedText& text);
   void Clear();
 
   int IndexOfText(std::string_view text) const;
@@ -151,6 +161,11 @@ public:
   // FindSorted of the text of every entry of other, in its order; a list sorted at least as
   // finely as this one is walked beside this one instead of searched entry by entry.
   std::vector<tFound> PlacesOf(const tStringList& other) const;
+  // The entries' texts with their heads: a sorted list lends them, an unsorted one makes them.
+  std::vector<tHeadedText> HeadedTexts() const;
+  // FindSorted of each text, found in one walk beside this sorted list, when every text sorts
+  // here at or after the one before it; nothing otherwise.
+  std::optional<std::vector<tFound>> PlacesAlong(std::span<const tHeadedText> texts) const;
 
   void CopyFrom(const tStringList& other);
   std::string JoinCommaText() const;
@@ -198,7 +213,6 @@ private:
   Entry& At(int i);
   tCollationHead HeadOf(const Entry& entry) const;
   int Compare(const Entry& entry, std::string_view text, tCollationHead head) const;
-  int Compare(const Entry& a, const Entry& b) const;
   int Insert(Entry entry);
   static tEntryRefs RefsOf(ChunkedSequence<Entry>& entries);
   // An entry's head and position, which sorting moves instead of the entry.
@@ -223,6 +237,8 @@ private:
   // Equality under CompareTexts; a case-sensitive list's texts are equal only byte for byte.
   bool SameText(std::string_view a, std::string_view b) const;
   tFound FindKey(std::string_view text, tCollationHead head) const;
+  // The texts are a sequence of anything with a Text and its Head: entries, or headed texts.
+  template <typename Sequence> std::vector<tFound> Walk(const Sequence& texts) const;
   tFound FirstProbeWithin(int first, int last) const;
   tFound FindByComparison(std::string_view text) const;
 };

@@ -381,6 +381,17 @@ TEST(KVDLoc, ApplyReplacesTheStringsOfAKeyAmongKeysDifferingInCase) {
   EXPECT_EQ(entries, (std::vector<std::string>{"DUP=a", "DUP=b", "Dup=c", "dup=y"}));
 }
 
+TEST(KVDLoc, ApplyFindsTheStringsOfAKeyAfterAKeyInOtherCaseMovedItsOwn) {
+  // The strings of "a" and "A" sort in one run: replacing those of "a" takes away strings that
+  // stand after the place of "A=1".
+  tFileFrom target("[\"a\"]\r\n{\"5\"}\r\n[\"a\"]\r\n{\"6\"}\r\n[\"A\"]\r\n{\"7\"}\r\n");
+  tKVDDifference diff;
+  diff.Add("a=0");
+  diff.Add("A=1");
+  target.File.Apply(diff.Entries());
+  EXPECT_EQ(Dump(target.File), (std::vector<std::string>{"a=0", "A=1"}));
+}
+
 TEST(KVDLoc, ApplyingADifferenceToItsBaseGivesTheEditedFile) {
   tKVDLocalisation base, edited;
   base.LoadFromFile(Fixtures / "loose.txt");

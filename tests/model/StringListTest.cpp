@@ -206,17 +206,26 @@ TEST(StringList, SortedSearchStopsWhereTheClassicBinarySearchStops) {
       ASSERT_EQ(got.Position, want.Position) << probe;
     }
     // A list of probes at once: walked beside the list where its order allows, else searched.
+    // Texts given with their heads are walked when they stand in the list's order, whatever
+    // list they come from.
     for (bool probesSorted : {false, true})
       for (bool probesCaseSensitive : {false, true}) {
         tStringList probes = Make({}, false, probesCaseSensitive);
         for (int i = 0; i < 1000; ++i) probes.Add(text());
         probes.SetSorted(probesSorted);
         const std::vector<tStringList::tFound> places = list.PlacesOf(probes);
+        probes.SetSorted(false);
+        const auto along = list.PlacesAlong(probes.HeadedTexts());
+        if (!probesSorted) ASSERT_FALSE(along);
+        if (probesSorted && (probesCaseSensitive || !caseSensitive)) ASSERT_TRUE(along);
+        const std::vector<tStringList::tFound> walked = along.value_or(places);
         ASSERT_EQ(places.size(), static_cast<size_t>(probes.Count()));
         for (int j = 0; j < probes.Count(); ++j) {
           const tStringList::tFound want = list.FindSorted(probes.Item(j));
-          ASSERT_EQ(places[static_cast<size_t>(j)].Found, want.Found) << probes.Item(j);
-          ASSERT_EQ(places[static_cast<size_t>(j)].Position, want.Position) << probes.Item(j);
+          for (const auto* found : {&places, &walked}) {
+            ASSERT_EQ((*found)[static_cast<size_t>(j)].Found, want.Found) << probes.Item(j);
+            ASSERT_EQ((*found)[static_cast<size_t>(j)].Position, want.Position) << probes.Item(j);
+          }
         }
       }
   }
