@@ -81,7 +81,7 @@ void tSpelledNames::Reserve(size_t names) {
 }
 
 bool tSpelledNames::Add(std::string_view name, int number) {
-  if ((Taken + 1) * 4 > Slots.size() * 3) Reserve(2 * Taken + 2);
+  if ((Taken + 1) * 4 > Slots.size() * 3) Reserve(Taken + 1);
   tSlot& slot = Slots[SlotOf(name)];
   if (slot.Number >= 0) return false;
   slot = {name, number};
